@@ -1,0 +1,84 @@
+// log.h: the engine log. Levels, any number of sinks (stderr, a file, a test's capture).
+//
+// Thread-safe: service threads log too. The game's own plain lines ("LoadingControllerScene")
+// go through Info; the kit's verbose lines through its own gate before reaching here.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace platform {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+std::string_view LogLevelName(LogLevel level);
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view line)>;
+
+    /// Adds a sink; returns its id for RemoveSink.
+    int AddSink(Sink sink, LogLevel minLevel = LogLevel::Debug);
+    void RemoveSink(int id);
+    /// Sink that writes "[level] line" to stderr.
+    int AddStderrSink(LogLevel minLevel = LogLevel::Warning);
+    /// Sink that appends to a file; returns -1 if the file cannot be opened.
+    int AddFileSink(const std::string& path, LogLevel minLevel = LogLevel::Debug);
+
+    void Write(LogLevel level, std::string_view line);
+    void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
+    void Info(std::string_view line) { Write(LogLevel::Info, line); }
+    void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+    void Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+    template <class... Args>
+    void Infof(fmt::format_string<Args...> f, Args&&... args) {
+        Info(fmt::format(f, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    void Warningf(fmt::format_string<Args...> f, Args&&... args) {
+        Warning(fmt::format(f, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    void Errorf(fmt::format_string<Args...> f, Args&&... args) {
+        Error(fmt::format(f, std::forward<Args>(args)...));
+    }
+
+private:
+    struct Entry {
+        int id;
+        LogLevel minLevel;
+        Sink sink;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> sinks_;
+    int nextId_ = 1;
+};
+
+/// Collects log lines in memory; for tests.
+class LogCapture {
+public:
+    explicit LogCapture(Log& log, LogLevel minLevel = LogLevel::Debug);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> Lines() const;
+    bool Contains(std::string_view fragment) const;
+    size_t Count(std::string_view fragment) const;
+    void Clear();
+
+private:
+    Log& log_;
+    int id_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace platform

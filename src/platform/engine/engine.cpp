@@ -1,0 +1,485 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/engine/scene_builder.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/template_library.h"
+
+namespace platform {
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      routines_(time_, [this](Component* c, const std::string& what) { ReportException(c, what); }),
+      invokes_(time_, [this](Component* c, const std::string& what) { ReportException(c, what); }) {
+    log_.AddStderrSink(config_.stderrLevel);
+    if (config_.dataDir.empty()) {
+        store_ = KeyValueStore::InMemory();
+    } else {
+        std::filesystem::create_directories(config_.dataDir);
+        if (config_.logFile) log_.AddFileSink((config_.dataDir / "sniper.log").string());
+        store_ = KeyValueStore::Open(config_.dataDir, log_);
+    }
+    templates_ = std::make_unique<TemplateLibrary>(config_.contentDir / "templates");
+    scenes_ = std::make_unique<SceneManager>(*this);
+    scenes_->SetAdditiveLoadFrames(config_.additiveLoadFrames);
+}
+
+Engine::~Engine() {
+    shuttingDown_ = true;
+    for (auto& m : modules_)
+        m->OnShutdown();
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o->alive() && !o->transform().parent()) roots.push_back(o.get());
+    for (GameObject* r : roots)
+        DestroyNow(*r);
+    objects_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    fixedUpdaters_.clear();
+    pendingStart_.clear();
+    if (store_) store_->Save();
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject& Engine::NewObject(std::string name, SceneHandle scene) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& obj = *owned;
+    obj.id_ = nextObjectId_++;
+    obj.scene_ = scene;
+    obj.persistent_ = scene && scene == scenes_->persistentScene();
+    objects_.push_back(std::move(owned));
+    return obj;
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+    GameObject& obj =
+        NewObject(std::move(name), parent ? parent->gameObject().scene() : activeScene_);
+    if (parent)
+        obj.transform().SetParent(parent, false);
+    else
+        PropagateActive(obj, obj.activeSelf());
+    return obj;
+}
+
+GameObject& Engine::Instantiate(GameObject& original, Transform* parent) {
+    nlohmann::json dump = DumpHierarchy(original);
+    BuildOptions options;
+    options.scene = parent ? parent->gameObject().scene() : activeScene_;
+    options.parent = parent;
+    options.externalResolver = [this](std::string_view id) -> GameObject* {
+        if (id.empty() || id[0] != '#') return nullptr;
+        uint64_t want = std::stoull(std::string(id.substr(1)));
+        for (auto& o : objects_)
+            if (o->id_ == want && o->alive()) return o.get();
+        return nullptr;
+    };
+    if (!parent) {
+        options.position = original.transform().position();
+        options.rotation = original.transform().rotation();
+    }
+    BuildResult result = BuildObjects(*this, dump, "copy of '" + original.name() + "'", options);
+    for (auto& issue : result.issues)
+        log_.Error(issue.ToString());
+    if (result.roots.empty()) throw std::runtime_error("copy of '" + original.name() + "' failed");
+    GameObject& copy = *result.roots.front();
+    copy.SetName(original.name() + "(Clone)");
+    return copy;
+}
+
+GameObject& Engine::Instantiate(GameObject& original, Vec3 position, Quat rotation,
+                                Transform* parent) {
+    nlohmann::json dump = DumpHierarchy(original);
+    BuildOptions options;
+    options.scene = parent ? parent->gameObject().scene() : activeScene_;
+    options.parent = parent;
+    options.position = position;
+    options.rotation = rotation;
+    options.externalResolver = [this](std::string_view id) -> GameObject* {
+        if (id.empty() || id[0] != '#') return nullptr;
+        uint64_t want = std::stoull(std::string(id.substr(1)));
+        for (auto& o : objects_)
+            if (o->id_ == want && o->alive()) return o.get();
+        return nullptr;
+    };
+    BuildResult result = BuildObjects(*this, dump, "copy of '" + original.name() + "'", options);
+    for (auto& issue : result.issues)
+        log_.Error(issue.ToString());
+    if (result.roots.empty()) throw std::runtime_error("copy of '" + original.name() + "' failed");
+    GameObject& copy = *result.roots.front();
+    copy.SetName(original.name() + "(Clone)");
+    return copy;
+}
+
+GameObject& Engine::InstantiateTemplate(std::string_view name, Vec3 position, Quat rotation,
+                                        Transform* parent) {
+    const nlohmann::json& objects = templates_->Get(name);
+    BuildOptions options;
+    options.scene = parent ? parent->gameObject().scene() : activeScene_;
+    options.parent = parent;
+    options.position = position;
+    options.rotation = rotation;
+    BuildResult result = BuildObjects(*this, objects, templates_->PathOf(name).string(), options);
+    for (auto& issue : result.issues)
+        log_.Error(issue.ToString());
+    if (result.roots.empty())
+        throw ContentError({templates_->PathOf(name).string(), "", "", "template has no objects"});
+    return *result.roots.front();
+}
+
+void Engine::Destroy(GameObject& object, float delaySeconds) {
+    if (!object.alive()) return;
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({RefTo(object), {}, time_.time() + delaySeconds});
+        return;
+    }
+    MarkDestroy(object);
+}
+
+void Engine::Destroy(Component& component, float delaySeconds) {
+    if (!component.alive()) return;
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({{}, RefTo(component), time_.time() + delaySeconds});
+        return;
+    }
+    component.pendingDestroy_ = true;
+    destroyPending_ = true;
+}
+
+void Engine::MarkDestroy(GameObject& object) {
+    object.pendingDestroy_ = true;
+    for (Transform* child : object.transform().children())
+        MarkDestroy(child->gameObject());
+    destroyPending_ = true;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.transform().root().gameObject();
+    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+        o.persistent_ = true;
+        o.scene_ = scenes_->persistentScene();
+        for (Transform* c : o.transform().children())
+            mark(c->gameObject());
+    };
+    mark(root);
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->alive() && o->activeInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::FindByPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (!o->alive() || o->transform().parent() || o->name() != rootName) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Transform* t = o->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->alive() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->alive() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+template <class F>
+void Engine::Guard(Component& c, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportException(&c, e.what());
+    } catch (...) {
+        ReportException(&c, "unknown exception");
+    }
+}
+
+void Engine::ReportException(const Component* where, std::string_view what) {
+    if (where && where->object_)
+        log_.Errorf("{} on '{}': {}", where->TypeName(), where->object_->name(), what);
+    else
+        log_.Errorf("routine: {}", what);
+}
+
+void Engine::OnComponentAdded(Component& c) {
+    const ComponentType& t = *c.type_;
+    if (t.hasUpdate) updaters_.push_back(&c);
+    if (t.hasLateUpdate) lateUpdaters_.push_back(&c);
+    if (t.hasFixedUpdate) fixedUpdaters_.push_back(&c);
+    GameObject& obj = *c.object_;
+    if (obj.building_ || !obj.activeInHierarchy_) return;
+    c.awoken_ = true;
+    Guard(c, [&] { c.Awake(); });
+    if (c.alive() && obj.activeInHierarchy_) EnableComponent(c);
+}
+
+void Engine::EnableComponent(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Guard(c, [&] { c.Awake(); });
+    }
+    if (c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy_) {
+        c.enabledCalled_ = true;
+        Guard(c, [&] { c.OnEnable(); });
+        if (!c.started_) pendingStart_.push_back(&c);
+    }
+}
+
+void Engine::DisableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    Guard(c, [&] { c.OnDisable(); });
+}
+
+void Engine::Activate(GameObject& object) {
+    Transform* p = object.transform().parent();
+    bool parentActive = !p || p->gameObject().activeInHierarchy();
+    PropagateActive(object, object.activeSelf() && parentActive);
+}
+
+void Engine::PropagateActive(GameObject& obj, bool active) {
+    if (obj.building_ || !obj.alive() || obj.activeInHierarchy_ == active) return;
+    obj.activeInHierarchy_ = active;
+    if (active) {
+        // Index loop: components added by an Awake are handled by OnComponentAdded.
+        for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) {
+            Component& c = *obj.components_[i];
+            if (!c.alive() || c.pendingDestroy_) continue;
+            EnableComponent(c);
+        }
+        std::vector<Transform*> children = obj.transform().children();
+        for (Transform* child : children) {
+            if (!obj.activeInHierarchy_) break;
+            GameObject& co = child->gameObject();
+            if (co.activeSelf_) PropagateActive(co, true);
+        }
+    } else {
+        for (size_t i = 0; i < obj.components_.size(); ++i) {
+            Component& c = *obj.components_[i];
+            if (!c.alive()) continue;
+            DisableComponent(c);
+            routines_.StopAll(c);
+        }
+        std::vector<Transform*> children = obj.transform().children();
+        for (Transform* child : children)
+            PropagateActive(child->gameObject(), false);
+    }
+}
+
+// ---- the frame -------------------------------------------------------------------------------
+
+void Engine::RunModules(FramePhase phase) {
+    for (size_t i = 0; i < modules_.size(); ++i)
+        modules_[i]->OnPhase(phase);
+}
+
+void Engine::RunStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* c : batch) {
+        if (!c->alive() || c->started_ || !c->enabledCalled_ || c->pendingDestroy_) continue;
+        c->started_ = true;
+        Guard(*c, [&] { c->Start(); });
+    }
+}
+
+void Engine::RunUpdates() {
+    const size_t n = updaters_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updaters_[i];
+        if (!c->started_ || !c->enabledCalled_ || c->object_->pendingDestroy_) continue;
+        Guard(*c, [&] { c->Update(); });
+    }
+}
+
+void Engine::RunLateUpdates() {
+    const size_t n = lateUpdaters_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (!c->started_ || !c->enabledCalled_ || c->object_->pendingDestroy_) continue;
+        Guard(*c, [&] { c->LateUpdate(); });
+    }
+}
+
+void Engine::RunFixedSteps() {
+    const double step = time_.fixedDeltaTime();
+    if (step <= 0) return;
+    fixedAccumulator_ += time_.deltaTime();
+    int guard = 0;
+    while (fixedAccumulator_ + 1e-9 >= step && guard++ < 8) {
+        fixedAccumulator_ -= step;
+        const size_t n = fixedUpdaters_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = fixedUpdaters_[i];
+            if (!c->started_ || !c->enabledCalled_ || c->object_->pendingDestroy_) continue;
+            Guard(*c, [&] { c->FixedUpdate(); });
+        }
+        RunModules(FramePhase::FixedStep);
+    }
+    if (guard >= 8) fixedAccumulator_ = 0;  // a very long frame drops the backlog
+}
+
+void Engine::Tick(double unscaledSeconds) {
+    time_.BeginFrame(unscaledSeconds);
+    RunModules(FramePhase::Input);
+    RunFixedSteps();
+    RunStarts();
+    RunUpdates();
+    RunModules(FramePhase::AfterUpdate);
+    routines_.Step(RoutinePhase::Update);
+    invokes_.Step();
+    RunLateUpdates();
+    RunModules(FramePhase::AfterLateUpdate);
+    routines_.Step(RoutinePhase::EndOfFrame);
+    scenes_->ProcessEndOfFrame();
+    if (!endOfFrame_.empty()) {
+        std::vector<std::function<void()>> actions;
+        actions.swap(endOfFrame_);
+        for (auto& a : actions) {
+            try {
+                a();
+            } catch (const std::exception& e) {
+                ReportException(nullptr, e.what());
+            }
+        }
+    }
+    RunModules(FramePhase::EndOfFrame);
+    ProcessDestruction();
+    store_->CommitIfDirty();
+}
+
+void Engine::RunFrames(int frames, double fps) {
+    for (int i = 0; i < frames && !quitRequested_; ++i)
+        Tick(1.0 / fps);
+}
+
+void Engine::RunFor(double seconds, double fps, const std::function<bool()>& until) {
+    const double end = time_.unscaledTime() + seconds - 1e-9;
+    while (time_.unscaledTime() < end && !quitRequested_) {
+        if (until && until()) return;
+        Tick(1.0 / fps);
+    }
+}
+
+void Engine::AtEndOfFrame(std::function<void()> action) {
+    endOfFrame_.push_back(std::move(action));
+}
+
+void Engine::BroadcastPause(bool paused) {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.alive() || !o.activeInHierarchy()) continue;
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if (c.isActiveAndEnabled()) Guard(c, [&] { c.OnApplicationPause(paused); });
+        }
+    }
+}
+
+// ---- destruction -----------------------------------------------------------------------------
+
+void Engine::DestroyNow(GameObject& obj) {
+    if (!obj.alive()) return;
+    std::vector<Transform*> children = obj.transform().children();
+    for (Transform* child : children)
+        DestroyNow(child->gameObject());
+    obj.pendingDestroy_ = true;
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        if (c.alive()) DisableComponent(c);
+    }
+    obj.activeInHierarchy_ = false;
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        if (!c.alive()) continue;
+        routines_.StopAll(c);
+        invokes_.Cancel(c);
+        if (c.awoken_) Guard(c, [&] { c.OnDestroy(); });
+        c.token_.reset();
+    }
+    obj.transform().DetachFromParent();
+    obj.token_.reset();
+    needsCompact_ = true;
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (!c.alive()) return;
+    DisableComponent(c);
+    routines_.StopAll(c);
+    invokes_.Cancel(c);
+    if (c.awoken_) Guard(c, [&] { c.OnDestroy(); });
+    c.token_.reset();
+    needsCompact_ = true;
+}
+
+void Engine::ProcessDestruction() {
+    if (!delayedDestroys_.empty()) {
+        const double now = time_.time();
+        for (auto& d : delayedDestroys_) {
+            if (d.due > now) continue;
+            if (GameObject* o = d.object.get()) MarkDestroy(*o);
+            if (Component* c = d.component.get()) {
+                c->pendingDestroy_ = true;
+                destroyPending_ = true;
+            }
+            d.object.reset();
+            d.component.reset();
+        }
+        std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) {
+            return d.object.get() == nullptr && d.component.get() == nullptr;
+        });
+    }
+    // OnDestroy may destroy more; a few rounds settle it, anything later waits a frame.
+    for (int round = 0; destroyPending_ && round < 4; ++round) {
+        destroyPending_ = false;
+        std::vector<GameObject*> roots;
+        std::vector<Component*> parts;
+        for (auto& o : objects_) {
+            if (!o->alive()) continue;
+            if (o->pendingDestroy_) {
+                Transform* p = o->transform().parent();
+                if (!p || !p->gameObject().pendingDestroy_) roots.push_back(o.get());
+            } else {
+                for (auto& c : o->components_)
+                    if (c->alive() && c->pendingDestroy_) parts.push_back(c.get());
+            }
+        }
+        for (GameObject* r : roots)
+            DestroyNow(*r);
+        for (Component* c : parts)
+            DestroyComponentNow(*c);
+    }
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    // Drop the dead before freeing them, so no list ever points at freed memory.
+    auto dead = [](Component* c) { return !c->alive(); };
+    std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
+    std::erase_if(fixedUpdaters_, dead);
+    std::erase_if(pendingStart_, dead);
+    for (auto& o : objects_)
+        if (o->alive())
+            std::erase_if(o->components_,
+                          [](const std::unique_ptr<Component>& c) { return !c->alive(); });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->alive(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// json_fields.h: the FieldVisitors that read component fields from JSON and write them back.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/content_error.h"
+#include "platform/engine/fields.h"
+
+namespace platform {
+
+/// Resolves a reference id to an object, or nullptr.
+using IdResolver = std::function<GameObject*(std::string_view id)>;
+
+/// Sets fields from a JSON object; reports unknown, mistyped and dangling fields as issues and
+/// leaves those fields at their defaults.
+class JsonFieldReader final : public FieldVisitor {
+public:
+    JsonFieldReader(const nlohmann::json& fields, IdResolver resolve, ContentIssue where,
+                    std::vector<ContentIssue>& issues);
+    /// Reports every key that no field consumed. Call after visiting.
+    void Finish();
+
+    void Value(std::string_view name, bool& v) override;
+    void Value(std::string_view name, int& v) override;
+    void Value(std::string_view name, float& v) override;
+    void Value(std::string_view name, double& v) override;
+    void Value(std::string_view name, std::string& v) override;
+    void Value(std::string_view name, Vec2& v) override;
+    void Value(std::string_view name, Vec3& v) override;
+    void Value(std::string_view name, Quat& v) override;
+    void Value(std::string_view name, Color& v) override;
+    void Object(std::string_view name, Ref<GameObject>& v) override;
+    void ComponentRef(std::string_view name, ComponentSlot& slot) override;
+    bool BeginList(std::string_view name, size_t& size) override;
+    void EndList() override;
+    bool BeginRecord(std::string_view name) override;
+    void EndRecord() override;
+
+private:
+    struct Frame {
+        const nlohmann::json* node;
+        bool list;
+        size_t next = 0;
+        std::set<std::string, std::less<>> used;
+        std::string path;
+    };
+    const nlohmann::json* Take(std::string_view name, std::string& path);
+    void Issue(const std::string& path, const std::string& message);
+    GameObject* ResolveRef(const nlohmann::json& j, const std::string& path);
+    void ReportUnused(Frame& f);
+
+    IdResolver resolve_;
+    ContentIssue where_;
+    std::vector<ContentIssue>& issues_;
+    std::vector<Frame> stack_;
+};
+
+/// Writes fields to JSON; references become {"ref": "#<instanceId>"} with "index" of the
+/// component on its object.
+class JsonFieldWriter final : public FieldVisitor {
+public:
+    JsonFieldWriter();
+    nlohmann::json Result() { return std::move(root_); }
+
+    void Value(std::string_view name, bool& v) override { Put(name, v); }
+    void Value(std::string_view name, int& v) override { Put(name, v); }
+    void Value(std::string_view name, float& v) override { Put(name, v); }
+    void Value(std::string_view name, double& v) override { Put(name, v); }
+    void Value(std::string_view name, std::string& v) override { Put(name, v); }
+    void Value(std::string_view name, Vec2& v) override {
+        Put(name, nlohmann::json::array({v.x, v.y}));
+    }
+    void Value(std::string_view name, Vec3& v) override {
+        Put(name, nlohmann::json::array({v.x, v.y, v.z}));
+    }
+    void Value(std::string_view name, Quat& v) override {
+        Put(name, nlohmann::json::array({v.x, v.y, v.z, v.w}));
+    }
+    void Value(std::string_view name, Color& v) override {
+        Put(name, nlohmann::json::array({v.r, v.g, v.b, v.a}));
+    }
+    void Object(std::string_view name, Ref<GameObject>& v) override;
+    void ComponentRef(std::string_view name, ComponentSlot& slot) override;
+    bool BeginList(std::string_view name, size_t& size) override;
+    void EndList() override;
+    bool BeginRecord(std::string_view name) override;
+    void EndRecord() override;
+
+private:
+    void Put(std::string_view name, nlohmann::json value);
+    nlohmann::json root_;
+    std::vector<nlohmann::json> stack_;
+    std::vector<std::string> names_;
+};
+
+}  // namespace platform

@@ -1,0 +1,327 @@
+#include "platform/engine/scene_builder.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/json_fields.h"
+#include "platform/engine/template_library.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+struct ObjectBuilderAccess {
+    static void SetBuilding(GameObject& o, bool building) { o.building_ = building; }
+};
+
+json ReadJsonFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) throw ContentError({path.string(), "", "", "file not found"});
+    try {
+        return json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw ContentError({path.string(), "", "", fmt::format("not valid JSON: {}", e.what())});
+    }
+}
+
+namespace {
+
+struct Built {
+    GameObject* object;
+    const json* entry;
+    std::string id;
+    std::string parentId;
+};
+
+class Builder {
+public:
+    Builder(Engine& engine, std::string_view file, const BuildOptions& options, BuildResult& out)
+        : engine_(engine), file_(file), options_(options), out_(out) {}
+
+    void Create(const json& objects, const std::string& prefix, int depth) {
+        if (!objects.is_array()) {
+            Issue("", "", "\"objects\" must be a list");
+            return;
+        }
+        size_t index = 0;
+        for (const json& e : objects) {
+            std::string fallbackId = fmt::format("objects[{}]", index++);
+            if (!e.is_object()) {
+                Issue(prefix + fallbackId, "", "an object entry must be {...}");
+                continue;
+            }
+            std::string id =
+                e.contains("id") && e["id"].is_string() ? e["id"].get<std::string>() : fallbackId;
+            std::string fullId = prefix + id;
+            std::string parentId;
+            if (e.contains("parent") && !e["parent"].is_null()) {
+                if (e["parent"].is_string())
+                    parentId = prefix + e["parent"].get<std::string>();
+                else
+                    Issue(fullId, "parent", "expected the id of another object");
+            }
+            if (out_.byId.contains(fullId)) {
+                Issue(fullId, "id", "the same id is used twice");
+                continue;
+            }
+            if (e.contains("template")) {
+                CreateFromTemplate(e, fullId, parentId, depth);
+                continue;
+            }
+            std::string name = e.value("name", id);
+            GameObject& obj = engine_.NewObject(name, options_.scene);
+            ObjectBuilderAccess::SetBuilding(obj, true);
+            all_.push_back(&obj);
+            out_.byId[fullId] = &obj;
+            built_.push_back({&obj, &e, fullId, parentId});
+            ApplyHeader(obj, e, fullId);
+            if (e.contains("components")) {
+                if (!e["components"].is_array()) {
+                    Issue(fullId, "components", "expected a list");
+                } else {
+                    for (const json& c : e["components"])
+                        AddComponent(obj, c, fullId);
+                }
+            }
+        }
+    }
+
+    void Finish() {
+        // Parents.
+        for (auto& b : built_) {
+            if (b.parentId.empty()) continue;
+            auto it = out_.byId.find(b.parentId);
+            if (it == out_.byId.end()) {
+                Issue(b.id, "parent", fmt::format("unknown parent '{}'", b.parentId));
+                continue;
+            }
+            b.object->transform().SetParent(&it->second->transform(), false);
+        }
+        // Fields, once every object exists.
+        for (auto& f : pendingFields_) {
+            ContentIssue where{std::string(file_), f.objectId, f.component->TypeName().data(), ""};
+            where.field = std::string(f.component->TypeName());
+            JsonFieldReader reader(
+                *f.fields, [this](std::string_view id) { return Resolve(id); }, where, out_.issues);
+            f.component->Fields(reader);
+            reader.Finish();
+        }
+        for (GameObject* o : all_)
+            if (!o->transform().parent()) out_.roots.push_back(o);
+        for (GameObject* r : out_.roots) {
+            if (options_.parent) r->transform().SetParent(options_.parent, false);
+            if (options_.position) r->transform().SetPosition(*options_.position);
+            if (options_.rotation) r->transform().SetRotation(*options_.rotation);
+        }
+        for (GameObject* o : all_)
+            ObjectBuilderAccess::SetBuilding(*o, false);
+        if (options_.activate)
+            for (GameObject* r : out_.roots)
+                if (r->alive()) engine_.Activate(*r);
+    }
+
+private:
+    struct PendingFields {
+        Component* component;
+        const json* fields;
+        std::string objectId;
+    };
+
+    void Issue(const std::string& object, const std::string& field, const std::string& message) {
+        out_.issues.push_back({std::string(file_), object, field, message});
+    }
+
+    GameObject* Resolve(std::string_view id) {
+        if (auto it = out_.byId.find(std::string(id)); it != out_.byId.end()) return it->second;
+        return options_.externalResolver ? options_.externalResolver(id) : nullptr;
+    }
+
+    void ApplyHeader(GameObject& obj, const json& e, const std::string& id) {
+        static const std::set<std::string> known = {"id",     "name",      "tag",      "layer",
+                                                    "active", "position",  "rotation", "scale",
+                                                    "parent", "components"};
+        for (auto it = e.begin(); it != e.end(); ++it)
+            if (!known.contains(it.key())) Issue(id, it.key(), "unknown key");
+        if (e.contains("tag")) {
+            if (e["tag"].is_string())
+                obj.SetTag(e["tag"].get<std::string>());
+            else
+                Issue(id, "tag", "expected a text");
+        }
+        if (e.contains("layer")) {
+            if (e["layer"].is_number_integer() && e["layer"].get<int>() >= 0 &&
+                e["layer"].get<int>() <= 31)
+                obj.SetLayer(e["layer"].get<int>());
+            else
+                Issue(id, "layer", "expected a whole number from 0 to 31");
+        }
+        if (e.contains("active")) {
+            if (e["active"].is_boolean())
+                obj.SetActive(e["active"].get<bool>());
+            else
+                Issue(id, "active", "expected true or false");
+        }
+        ReadPose(obj, e, id);
+    }
+
+    void ReadPose(GameObject& obj, const json& e, const std::string& id) {
+        std::vector<ContentIssue> issues;
+        json pose = json::object();
+        for (const char* key : {"position", "rotation", "scale"})
+            if (e.contains(key)) pose[key] = e[key];
+        struct Pose {
+            Vec3 position;
+            Quat rotation;
+            Vec3 scale = Vec3::One();
+            void Fields(FieldVisitor& v) {
+                v("position", position);
+                v("rotation", rotation);
+                v("scale", scale);
+            }
+        } p{obj.transform().localPosition(), obj.transform().localRotation(),
+            obj.transform().localScale()};
+        JsonFieldReader reader(pose, {}, {std::string(file_), id, "", ""}, out_.issues);
+        p.Fields(reader);
+        obj.transform().SetLocalPosition(p.position);
+        obj.transform().SetLocalRotation(p.rotation);
+        obj.transform().SetLocalScale(p.scale);
+    }
+
+    void AddComponent(GameObject& obj, const json& c, const std::string& id) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Issue(id, "components", "a component entry needs a \"type\"");
+            return;
+        }
+        std::string typeName = c["type"].get<std::string>();
+        const ComponentType* type = engine_.registry().Find(typeName);
+        if (!type) {
+            Issue(id, typeName, fmt::format("unknown component type '{}'", typeName));
+            return;
+        }
+        if (!type->create) {
+            Issue(id, typeName, "component type cannot be created from a file");
+            return;
+        }
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
+                Issue(id, typeName + "." + it.key(), "unknown key");
+        Component& comp = obj.AddComponent(*type);
+        if (c.contains("enabled")) {
+            if (c["enabled"].is_boolean())
+                comp.SetEnabled(c["enabled"].get<bool>());
+            else
+                Issue(id, typeName + ".enabled", "expected true or false");
+        }
+        if (c.contains("fields")) {
+            if (c["fields"].is_object())
+                pendingFields_.push_back({&comp, &c["fields"], id});
+            else
+                Issue(id, typeName + ".fields", "expected {...}");
+        }
+    }
+
+    void CreateFromTemplate(const json& e, const std::string& fullId, const std::string& parentId,
+                            int depth) {
+        if (!e["template"].is_string()) {
+            Issue(fullId, "template", "expected a template name");
+            return;
+        }
+        if (depth > 8) {
+            Issue(fullId, "template", "templates nest too deeply (a template uses itself?)");
+            return;
+        }
+        std::string name = e["template"].get<std::string>();
+        const json* objects = nullptr;
+        try {
+            objects = &engine_.templates().Get(name);
+        } catch (const ContentError& err) {
+            Issue(fullId, "template", fmt::format("unknown template '{}' ({})", name, err.what()));
+            return;
+        }
+        size_t first = built_.size();
+        Create(*objects, fullId + "/", depth + 1);
+        // The template's root takes the entry's id, name, parent and pose.
+        for (size_t i = first; i < built_.size(); ++i) {
+            Built& b = built_[i];
+            if (!b.parentId.empty()) continue;
+            out_.byId[fullId] = b.object;
+            b.parentId = parentId;
+            if (e.contains("name") && e["name"].is_string())
+                b.object->SetName(e["name"].get<std::string>());
+            if (e.contains("active") && e["active"].is_boolean())
+                b.object->SetActive(e["active"].get<bool>());
+            if (e.contains("tag") && e["tag"].is_string())
+                b.object->SetTag(e["tag"].get<std::string>());
+            ReadPose(*b.object, e, fullId);
+            break;
+        }
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            static const std::set<std::string> known = {"id",       "template", "name",
+                                                        "tag",      "active",   "parent",
+                                                        "position", "rotation", "scale"};
+            if (!known.contains(it.key()))
+                Issue(fullId, it.key(), "unknown key for a template copy");
+        }
+    }
+
+    Engine& engine_;
+    std::string_view file_;
+    const BuildOptions& options_;
+    BuildResult& out_;
+    std::vector<GameObject*> all_;
+    std::vector<Built> built_;
+    std::vector<PendingFields> pendingFields_;
+};
+
+}  // namespace
+
+BuildResult BuildObjects(Engine& engine, const json& objects, std::string_view file,
+                         const BuildOptions& options) {
+    BuildResult out;
+    Builder builder(engine, file, options, out);
+    builder.Create(objects, "", 0);
+    builder.Finish();
+    return out;
+}
+
+json DumpHierarchy(GameObject& root) {
+    json objects = json::array();
+    std::function<void(GameObject&, const std::string&)> dump = [&](GameObject& o,
+                                                                    const std::string& parent) {
+        json e;
+        std::string id = fmt::format("#{}", o.instanceId());
+        e["id"] = id;
+        e["name"] = o.name();
+        e["tag"] = o.tag();
+        e["layer"] = o.layer();
+        e["active"] = o.activeSelf();
+        Vec3 p = o.transform().localPosition();
+        Quat q = o.transform().localRotation();
+        Vec3 s = o.transform().localScale();
+        e["position"] = {p.x, p.y, p.z};
+        e["rotation"] = {q.x, q.y, q.z, q.w};
+        e["scale"] = {s.x, s.y, s.z};
+        if (!parent.empty()) e["parent"] = parent;
+        json comps = json::array();
+        for (auto& c : o.components()) {
+            if (!c->alive()) continue;
+            JsonFieldWriter writer;
+            c->Fields(writer);
+            json ce{{"type", std::string(c->TypeName())}, {"fields", writer.Result()}};
+            if (!c->enabled()) ce["enabled"] = false;
+            comps.push_back(std::move(ce));
+        }
+        e["components"] = std::move(comps);
+        objects.push_back(std::move(e));
+        for (Transform* child : o.transform().children())
+            dump(child->gameObject(), id);
+    };
+    dump(root, "");
+    return objects;
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// scene_builder.h: turns the "objects" list of a scene or template file into live objects.
+//
+// Object entry: {"id": "rig", "name": "Player", "tag": "Player", "layer": 8, "active": true,
+//   "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
+//   "parent": "<id>", "components": [{"type": "GameManager", "fields": {...}}]}
+// or a template copy: {"id": "rig", "template": "PlayerRig", "parent": ..., "position": ...};
+// the template's own ids are reachable as "rig/<id>".
+// Field values: numbers, booleans, strings, [x, y, z] vectors, [r, g, b, a] colours, lists, records
+// as objects, and references {"ref": "<id>"} (object) or {"ref": "<id>", "component": "Type"}.
+// Building happens in passes (create, parent, fields, activate), so references may point forward
+// and every Awake sees its fields set.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/content_error.h"
+#include "platform/engine/game_object.h"
+
+namespace platform {
+
+class Engine;
+
+struct BuildOptions {
+    SceneHandle scene;
+    /// Roots of the built hierarchy are placed under this transform.
+    Transform* parent = nullptr;
+    /// World pose given to every root before activation.
+    std::optional<Vec3> position;
+    std::optional<Quat> rotation;
+    /// Run Awake/OnEnable after building (off for content checks).
+    bool activate = true;
+    /// Resolves ids that are not in the file ("#<instanceId>" for live objects when copying).
+    std::function<GameObject*(std::string_view id)> externalResolver;
+};
+
+struct BuildResult {
+    std::vector<GameObject*> roots;
+    std::unordered_map<std::string, GameObject*> byId;
+    std::vector<ContentIssue> issues;
+};
+
+/// Builds `objects` (a JSON array) from `file`; problems are collected, never thrown, and the
+/// faulty object, component or field is skipped.
+BuildResult BuildObjects(Engine& engine, const nlohmann::json& objects, std::string_view file,
+                         const BuildOptions& options);
+
+/// Reads a JSON file; throws ContentError naming the file when missing or malformed.
+nlohmann::json ReadJsonFile(const std::filesystem::path& path);
+
+/// Serialises a live hierarchy to the "objects" format, with references as "#<instanceId>".
+nlohmann::json DumpHierarchy(GameObject& root);
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#include "platform/engine/template_library.h"
+
+#include <algorithm>
+
+#include "platform/engine/scene_builder.h"
+
+namespace platform {
+
+std::filesystem::path TemplateLibrary::PathOf(std::string_view name) const {
+    return dir_ / (std::string(name) + ".json");
+}
+
+const nlohmann::json& TemplateLibrary::Get(std::string_view name) {
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    // Names come from content; keep them to plain file names inside the template folder.
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find('\\') != std::string_view::npos || name.find("..") != std::string_view::npos)
+        throw ContentError(
+            {PathOf("?").string(), "", "", "bad template name '" + std::string(name) + "'"});
+    nlohmann::json doc = ReadJsonFile(PathOf(name));
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        throw ContentError(
+            {PathOf(name).string(), "", "objects", "a template needs an \"objects\" list"});
+    return cache_.emplace(std::string(name), std::move(doc["objects"])).first->second;
+}
+
+std::vector<std::string> TemplateLibrary::Names() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir_, ec))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace platform

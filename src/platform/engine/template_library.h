@@ -1,0 +1,30 @@
+// template_library.h: templates (prefabs) from content/templates/<name>.json, read once each.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/content_error.h"
+
+namespace platform {
+
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    /// The template's "objects" array. Throws ContentError when missing or malformed.
+    const nlohmann::json& Get(std::string_view name);
+    std::filesystem::path PathOf(std::string_view name) const;
+    /// Names of every template file.
+    std::vector<std::string> Names() const;
+
+private:
+    std::filesystem::path dir_;
+    std::map<std::string, nlohmann::json, std::less<>> cache_;
+};
+
+}  // namespace platform
