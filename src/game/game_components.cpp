@@ -2,10 +2,12 @@
 
 #include "kit/kit_components.h"
 #include "platform/engine/component_registry.h"
+#include "platform/platform_components.h"
 
 namespace game {
 
 void RegisterGameComponents(platform::ComponentRegistry& registry) {
+    platform::RegisterPlatformComponents(registry);
     KorvaneMediation::RegisterKitComponents(registry);
 }
 

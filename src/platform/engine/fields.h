@@ -49,6 +49,12 @@ concept FieldRecord = requires(T& t, FieldVisitor& v) {
     t.Fields(v);
 };
 
+/// A named asset (audio clip, sprite, controller...) is stored in files as its name.
+template <class T>
+concept FieldAsset = requires(T& t) {
+    { t.assetName } -> std::same_as<std::string&>;
+};
+
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
@@ -128,6 +134,8 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
                 (*this)("", element);
             EndList();
         }
+    } else if constexpr (FieldAsset<T>) {
+        Value(name, value.assetName);
     } else if constexpr (FieldRecord<T>) {
         if (BeginRecord(name)) {
             value.Fields(*this);

@@ -1,0 +1,9 @@
+#include "platform/camera/camera_components.h"
+
+#include "platform/engine/component_registry.h"
+
+namespace platform {
+
+void RegisterCameraComponents(ComponentRegistry& registry) {}
+
+}  // namespace platform
