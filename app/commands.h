@@ -1,0 +1,36 @@
+// commands.h: the subcommands of the `sniper` executable. Each returns the process exit code:
+// 0 success, 1 runtime failure, 2 usage.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct GlobalOptions {
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+};
+
+struct SimOptions {
+    double seconds = 30;
+    double fps = 60;
+    uint64_t seed = 1;
+    std::optional<int> untilScene;
+    std::string scenario;
+    std::string device;
+    bool quiet = false;
+};
+
+int RunSim(const GlobalOptions& global, const SimOptions& options);
+int RunPrefsList(const GlobalOptions& global);
+int RunPrefsGet(const GlobalOptions& global, const std::string& key);
+int RunPrefsSet(const GlobalOptions& global, const std::string& key, const std::string& type,
+                const std::string& value);
+int RunContentCheck(const GlobalOptions& global);
+
+/// `$XDG_DATA_HOME/sniper`, else `~/.local/share/sniper`.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace app

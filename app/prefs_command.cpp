@@ -1,0 +1,83 @@
+// prefs_command.cpp: `sniper prefs list | get KEY | set KEY TYPE VALUE`.
+#include <charconv>
+#include <cstdio>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "app/commands.h"
+#include "platform/core/log.h"
+#include "platform/store/key_value_store.h"
+
+namespace app {
+
+namespace {
+
+std::string Format(const platform::KeyValueStore::Value& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) return fmt::format("{}", *f);
+    return std::get<std::string>(v);
+}
+
+std::string_view TypeName(const platform::KeyValueStore::Value& v) {
+    if (std::holds_alternative<int32_t>(v)) return "int";
+    if (std::holds_alternative<float>(v)) return "float";
+    return "string";
+}
+
+std::unique_ptr<platform::KeyValueStore> OpenStore(const GlobalOptions& global,
+                                                   platform::Log& log) {
+    log.AddStderrSink(platform::LogLevel::Warning);
+    return platform::KeyValueStore::Open(global.dataDir, log);
+}
+
+}  // namespace
+
+int RunPrefsList(const GlobalOptions& global) {
+    platform::Log log;
+    auto store = OpenStore(global, log);
+    for (auto& e : store->List())
+        fmt::print("{}\t{}\t{}\n", e.key, TypeName(e.value), Format(e.value));
+    return 0;
+}
+
+int RunPrefsGet(const GlobalOptions& global, const std::string& key) {
+    platform::Log log;
+    auto store = OpenStore(global, log);
+    for (auto& e : store->List())
+        if (e.key == key) {
+            fmt::print("{}\n", Format(e.value));
+            return 0;
+        }
+    std::fprintf(stderr, "sniper: no stored value for key '%s'\n", key.c_str());
+    return 1;
+}
+
+int RunPrefsSet(const GlobalOptions& global, const std::string& key, const std::string& type,
+                const std::string& value) {
+    platform::Log log;
+    auto store = OpenStore(global, log);
+    if (type == "int") {
+        int32_t v = 0;
+        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (ec != std::errc() || p != value.data() + value.size()) {
+            std::fprintf(stderr, "sniper: '%s' is not a 32-bit whole number\n", value.c_str());
+            return 2;
+        }
+        store->SetInt(key, v);
+    } else if (type == "float") {
+        float v = 0;
+        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (ec != std::errc() || p != value.data() + value.size()) {
+            std::fprintf(stderr, "sniper: '%s' is not a number\n", value.c_str());
+            return 2;
+        }
+        store->SetFloat(key, v);
+    } else {
+        store->SetString(key, value);
+    }
+    store->Save();
+    return 0;
+}
+
+}  // namespace app

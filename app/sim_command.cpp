@@ -1,0 +1,56 @@
+// sim_command.cpp: `sniper sim`: the game headless, at a fixed frame rate, printing what happens.
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "app/commands.h"
+#include "game/game_components.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+
+namespace app {
+
+int RunSim(const GlobalOptions& global, const SimOptions& options) {
+    platform::EngineConfig config;
+    config.dataDir = global.dataDir;
+    config.contentDir = global.contentDir;
+    config.seed = options.seed;
+    platform::Engine engine(config);
+    game::RegisterGameComponents(engine.registry());
+
+    if (!options.quiet) {
+        engine.log().AddSink(
+            [](platform::LogLevel, std::string_view line) {
+                std::fwrite(line.data(), 1, line.size(), stdout);
+                std::fputc('\n', stdout);
+            },
+            platform::LogLevel::Info);
+    }
+    engine.scenes().AddSceneLoadedListener([&engine](const platform::Scene& scene,
+                                                     platform::LoadSceneMode) {
+        fmt::print("t={:.3f} scene {} {}\n", engine.time().time(), scene.buildIndex, scene.name);
+        std::fflush(stdout);
+    });
+    if (!engine.scenes().LoadBuildIndex().empty()) return 1;
+    engine.scenes().LoadScene(0);
+
+    const double frame = 1.0 / options.fps;
+    const double end = options.seconds;
+    auto reached = [&] {
+        if (!options.untilScene) return false;
+        const platform::Scene* active = engine.scenes().GetActiveScene();
+        return active && active->buildIndex == *options.untilScene;
+    };
+    while (engine.time().unscaledTime() + 1e-9 < end && !engine.quitRequested()) {
+        engine.Tick(frame);
+        if (reached()) return 0;
+    }
+    if (options.untilScene) {
+        std::fprintf(stderr, "sniper: scene %d was not reached within %.1f s\n",
+                     *options.untilScene, options.seconds);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app
