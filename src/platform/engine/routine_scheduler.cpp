@@ -88,6 +88,11 @@ size_t RoutineScheduler::CountFor(const Component& host) const {
     }));
 }
 
+size_t RoutineScheduler::size() const {
+    return static_cast<size_t>(
+        std::count_if(records_.begin(), records_.end(), [](auto& r) { return !r->finished; }));
+}
+
 void RoutineScheduler::Stop(RoutineId id) {
     if (RoutineRecord* r = Find(id)) Finish(*r);
 }
@@ -134,7 +139,6 @@ void RoutineScheduler::Resume(RoutineRecord& r) {
     }
     if (r.handle.done() || r.finished) {
         RoutineRecord* parent = (r.handle.done() && !r.finished) ? r.parent : nullptr;
-        r.finished = false;  // let Finish run its bookkeeping once
         r.finished = true;
         needsCompact_ = true;
         if (r.parent && r.parent->child == &r) r.parent->child = nullptr;

@@ -52,7 +52,8 @@ public:
     bool IsRunning(RoutineId id) const;
     /// Number of live routines hosted on `host`.
     size_t CountFor(const Component& host) const;
-    size_t size() const { return records_.size(); }
+    /// Number of routines that have not ended.
+    size_t size() const;
 
     /// Resumes every routine whose wait is over for this phase.
     void Step(RoutinePhase phase);
