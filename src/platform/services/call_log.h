@@ -1,0 +1,66 @@
+// call_log.h: the record of every call a stand-in received, for tests and for `sim` output.
+//
+// One record per call: which service, which call, its parameters (secrets already masked), the
+// engine's scaled and real time and frame when it came, and which thread made it. Thread-safe:
+// calls arrive from the main thread, service threads and test threads. The log keeps the newest
+// `capacity` records so a long simulation cannot grow without bound.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+/// Which thread a call came from or an answer ran on.
+enum class ThreadKind {
+    Main,     // the thread that created the engine
+    Service,  // a stand-in's own worker thread
+    Ui,       // the host's UI thread
+    Other,    // any other thread (a test's own threads)
+};
+
+/// "main", "service", "ui", "other".
+std::string_view ThreadKindName(ThreadKind kind);
+
+struct CallRecord {
+    /// The service's role name ("first-ad-network", "game-analytics", ...; see services.h).
+    std::string service;
+    /// The call's name as in the service interface ("LoadAd", "TrackEvent").
+    std::string call;
+    /// The parameters, secrets masked.
+    nlohmann::json params = nlohmann::json::object();
+    /// Engine scaled seconds when the call came.
+    double gameTime = 0;
+    /// Engine real (unscaled) seconds when the call came.
+    double realTime = 0;
+    /// Engine frame when the call came.
+    int64_t frame = 0;
+    ThreadKind thread = ThreadKind::Main;
+};
+
+class CallLog {
+public:
+    explicit CallLog(size_t capacity = 100000) : capacity_(capacity) {}
+
+    void Add(CallRecord record);
+    /// A copy of every kept record, oldest first.
+    std::vector<CallRecord> Records() const;
+    /// The kept records of one service (and one call when `call` is not empty).
+    std::vector<CallRecord> Find(std::string_view service, std::string_view call = {}) const;
+    /// How many kept records match.
+    size_t Count(std::string_view service, std::string_view call = {}) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<CallRecord> records_;
+    size_t capacity_;
+};
+
+}  // namespace platform

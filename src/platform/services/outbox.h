@@ -1,0 +1,68 @@
+// outbox.h: what the game would send to the analytics and attribution services.
+//
+// Each stand-in of those services appends every event it receives as one JSON line
+//   {"service": ..., "kind": ..., "name": ..., "params": {...}, "game_time": ..., "thread": ...}
+// to `<dataDir>/outbox/<service>.jsonl` (service names in service_names.h; "thread" is "main",
+// "service", "ui" or "other": who called). Lines of later runs are appended, so the files read
+// as a history. The lines of this run are also kept in memory (the only copy when the engine has
+// no data directory), for tests. Secrets are masked before a line is written. Thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/call_log.h"
+
+namespace platform {
+
+class Outbox {
+public:
+    /// Files under `<dataDir>/outbox/`; an empty `dataDir` keeps lines in memory only.
+    explicit Outbox(std::filesystem::path dataDir = {}, size_t memoryCapacity = 100000);
+
+    struct Entry {
+        std::string service;
+        /// What sort of record: "event", "progression", "design", "ad", "error", "ad_revenue",
+        /// "consent", "third_party_sharing", "user_property", "impression", "start".
+        std::string kind;
+        std::string name;
+        nlohmann::ordered_json params = nlohmann::ordered_json::object();
+        double gameTime = 0;
+        ThreadKind thread = ThreadKind::Main;
+    };
+
+    /// Appends one line (to the file, if any, and to memory).
+    void Append(const Entry& entry);
+    /// This run's lines of one service (all services when empty), oldest first.
+    std::vector<nlohmann::ordered_json> Lines(std::string_view service = {}) const;
+    /// The file of one service under `dataDir`.
+    static std::filesystem::path FileFor(const std::filesystem::path& dataDir,
+                                         std::string_view service);
+    /// The JSON line of an entry, as written.
+    static nlohmann::ordered_json ToJson(const Entry& entry);
+
+private:
+    std::filesystem::path dir_;
+    size_t capacity_;
+    mutable std::mutex mutex_;
+    std::vector<nlohmann::ordered_json> memory_;
+    std::map<std::string, std::ofstream, std::less<>> files_;
+};
+
+/// Prints the recorded outbox lines of `dataDir` (one service, or every outbox service in a fixed
+/// order), one readable line each. Returns 0, or 2 when `service` names no outbox service (the
+/// known names go to `out`).
+int PrintEvents(const std::filesystem::path& dataDir, const std::optional<std::string>& service,
+                std::ostream& out);
+
+}  // namespace platform
