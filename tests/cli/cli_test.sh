@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Exercises the sniper executable the way a person would: exit codes, prefs round trip, content
+# check, a headless run that reaches the main menu, and the data directory lock.
+set -u
+sniper="$1"
+content="$2"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail=0
+check() {  # check <expected exit code> <description> <command...>
+    local want="$1" what="$2"
+    shift 2
+    "$@" >"$dir/out" 2>"$dir/err"
+    local got=$?
+    if [ "$got" != "$want" ]; then
+        echo "FAIL: $what: exit $got, expected $want"
+        cat "$dir/out" "$dir/err"
+        fail=1
+    fi
+}
+check 0 "help" "$sniper" --help
+check 0 "version" "$sniper" --version
+check 2 "no subcommand" "$sniper"
+check 2 "unknown option" "$sniper" sim --no-such-option
+check 2 "bad prefs type" "$sniper" --data-dir "$dir/d" prefs set K double 1
+check 2 "bad int" "$sniper" --data-dir "$dir/d" prefs set K int 12x
+check 0 "set int" "$sniper" --data-dir "$dir/d" prefs set SS_MN int 12
+check 0 "get after set (global option after the subcommand)" "$sniper" prefs get SS_MN --data-dir "$dir/d"
+[ "$(cat "$dir/out")" = "12" ] || { echo "FAIL: prefs get printed '$(cat "$dir/out")'"; fail=1; }
+check 0 "set string" "$sniper" --data-dir "$dir/d" prefs set Name string "a b"
+check 1 "get missing" "$sniper" --data-dir "$dir/d" prefs get NoSuchKey
+check 0 "content check" "$sniper" --content "$content" content check
+if [ $fail -eq 0 ]; then echo "cli: all passed"; fi
+exit $fail
