@@ -8,7 +8,8 @@
 // on the main thread at the start of the next frame (FramePhase::Input); listeners never run on a
 // foreign thread. Opening a web address is a trust boundary: see web_address.h and url_viewer.h;
 // the viewer is only started on a desktop and when the setting allows it (off by default, so
-// tests and headless runs never open a browser). Listener lists are main-thread only.
+// tests and headless runs never open a browser). Listener lists, OpenURL and the settings are
+// main-thread only.
 #pragma once
 
 #include <atomic>
