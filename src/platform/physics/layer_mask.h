@@ -1,0 +1,67 @@
+// layer_mask.h: physics layers 0..31, bit masks of them, and the table of layer names.
+//
+// A mask has one bit per layer (bit n = layer n). Masks are plain ints underneath so code can
+// combine them with | and &, and scene files store them as {"value": bits}. The names of the
+// built-in layers are fixed; the game's own layers are named in content/physics/layers.json,
+// read once on first use.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/fields.h"
+
+namespace platform {
+
+struct LayerMask {
+    /// One bit per layer.
+    int value = 0;
+
+    constexpr LayerMask() = default;
+    constexpr LayerMask(int bits) : value(bits) {}
+    constexpr operator int() const { return value; }
+
+    /// True when `layer` (0..31) is in the mask.
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(value) >> layer) & 1u) != 0;
+    }
+    static constexpr LayerMask Everything() { return LayerMask(~0); }
+    static constexpr LayerMask Nothing() { return LayerMask(0); }
+    static constexpr LayerMask Of(int layer) {
+        return LayerMask(static_cast<int>(1u << static_cast<unsigned>(layer & 31)));
+    }
+
+    /// The mask of the named layers; unknown names add nothing.
+    static int GetMask(std::initializer_list<std::string_view> layerNames);
+    /// The layer with this name, or -1.
+    static int NameToLayer(std::string_view layerName);
+    /// The name of `layer`, or "" when it has none.
+    static std::string LayerToName(int layer);
+
+    void Fields(FieldVisitor& v) { v("value", value); }
+};
+
+/// Names of the 32 layers.
+class LayerNames {
+public:
+    static constexpr int kLayerCount = 32;
+
+    /// Only the built-in layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water",
+    /// 5 "UI".
+    LayerNames();
+    /// Built-in layers plus the ones in a JSON file {"8": "Enemy", ...}; throws ContentError when
+    /// the file is malformed or renames a built-in layer. A missing file adds nothing.
+    static LayerNames Load(const std::string& path);
+    /// The game's table: built-ins plus content/physics/layers.json of the source tree.
+    static const LayerNames& Game();
+
+    int NameToLayer(std::string_view name) const;
+    const std::string& LayerToName(int layer) const;
+
+private:
+    std::string names_[kLayerCount];
+};
+
+}  // namespace platform
