@@ -1,9 +1,12 @@
 #include "platform/input/input_components.h"
 
 #include "platform/engine/component_registry.h"
+#include "platform/input/track_pad.h"
 
 namespace platform {
 
-void RegisterInputComponents(ComponentRegistry& registry) {}
+void RegisterInputComponents(ComponentRegistry& registry) {
+    registry.Register<TrackPad>("TrackPad");
+}
 
 }  // namespace platform

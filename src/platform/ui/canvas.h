@@ -1,0 +1,55 @@
+// canvas.h: the root of a UI hierarchy, mapping canvas units to screen pixels.
+//
+// A root canvas (one whose parent has no RectTransform) covers the whole screen: its
+// RectTransform is sized to the screen in canvas units and its transform sits at the screen
+// centre, scaled by the scale factor, so every world position below it is in screen pixels.
+// The scale factor follows the reference resolution (0 x 0 keeps one unit per pixel), blending
+// the width and height ratios logarithmically by matchWidthOrHeight (0 width, 1 height).
+// A canvas below another canvas is laid out as a plain rectangle of its parent.
+//
+// Draw order: root canvases by sortingOrder (equal orders in the order they were enabled), and
+// inside a canvas the hierarchy order (later siblings and children on top).
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/math/vector.h"
+
+namespace platform {
+
+class Engine;
+class RectTransform;
+
+class Canvas final : public Component {
+public:
+    enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+    /// Only overlay and camera-space canvases are drawn and hit-tested.
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    /// Higher draws on top and takes pointer events first.
+    int sortingOrder = 0;
+    /// The resolution the layout was made for, pixels; 0 x 0 for one canvas unit per pixel.
+    Vec2 referenceResolution{1280, 720};
+    /// 0 scales with the screen width, 1 with the height, between blends the two.
+    float matchWidthOrHeight = 0.5f;
+
+    /// Screen pixels per canvas unit.
+    float scaleFactor() const;
+    /// The canvas's own size in canvas units (the screen divided by the scale factor).
+    Vec2 size() const;
+    bool isRootCanvas() const;
+    RectTransform& rectTransform() const;
+    /// Lays out every canvas now (rectangles, layout groups, fitted sizes).
+    static void ForceUpdateCanvases(Engine& engine);
+
+    void Fields(FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RectTransform;
+    /// Places a root canvas over the screen.
+    void ApplyScreen();
+};
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/ui/rect_transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/canvas.h"
+
+namespace platform {
+
+namespace {
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+}  // namespace
+
+RectTransform& EnsureRectTransform(GameObject& object) {
+    if (auto* r = object.GetComponent<RectTransform>()) return *r;
+    return object.AddComponent<RectTransform>();
+}
+
+void RectTransform::Fields(FieldVisitor& v) {
+    // A dump must see where the transform is now, not where the last sync left it.
+    anchoredPosition_ = anchoredPosition();
+    if (synced_) syncedLocal_ = transform().localPosition();
+    v("anchorMin", anchorMin_);
+    v("anchorMax", anchorMax_);
+    v("pivot", pivot_);
+    v("anchoredPosition", anchoredPosition_);
+    v("sizeDelta", sizeDelta_);
+}
+
+void RectTransform::Awake() {
+    SyncChain();
+}
+
+RectTransform* RectTransform::parentRect() const {
+    const Transform* parent = transform().parent();
+    if (parent != cachedParent_ || (parent && !cachedParentRect_)) {
+        cachedParent_ = parent;
+        cachedParentRect_ = parent ? RefTo(parent->gameObject().GetComponent<RectTransform>())
+                                   : Ref<RectTransform>();
+    }
+    return cachedParentRect_.get();
+}
+
+Canvas* RectTransform::ownCanvas() const {
+    return canvas_.get();
+}
+
+Canvas* RectTransform::rootCanvas() const {
+    const RectTransform* r = this;
+    Canvas* found = nullptr;
+    while (r) {
+        if (Canvas* c = r->ownCanvas()) found = c;
+        RectTransform* p = r->parentRect();
+        if (!p) break;
+        r = p;
+    }
+    return found && found->isRootCanvas() ? found : nullptr;
+}
+
+Vec2 RectTransform::ParentSize() const {
+    RectTransform* p = parentRect();
+    return p ? p->size() : Vec2{};
+}
+
+Vec2 RectTransform::size() const {
+    if (Canvas* c = ownCanvas(); c && !parentRect()) return c->size();
+    Vec2 ps = ParentSize();
+    return Mul(ps, anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+Rect RectTransform::rect() const {
+    Vec2 s = size();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::ReferencePoint() const {
+    RectTransform* p = parentRect();
+    if (!p) return {};
+    Vec2 ps = p->size();
+    Vec2 parentMin = Mul(p->pivot_, ps) * -1.f;
+    Vec2 anchor = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
+    return parentMin + Mul(ps, anchor);
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    if (!synced_) return anchoredPosition_;
+    Vec3 local = transform().localPosition();
+    return anchoredPosition_ + Vec2{local.x - syncedLocal_.x, local.y - syncedLocal_.y};
+}
+
+void RectTransform::Sync() {
+    Transform& t = transform();
+    Vec3 local = t.localPosition();
+    if (synced_)
+        anchoredPosition_ =
+            anchoredPosition_ + Vec2{local.x - syncedLocal_.x, local.y - syncedLocal_.y};
+    if (Canvas* c = ownCanvas(); c && !parentRect()) {
+        c->ApplyScreen();
+        syncedLocal_ = t.localPosition();
+        synced_ = true;
+        return;
+    }
+    Vec2 ref = ReferencePoint();
+    Vec3 want{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, local.z};
+    if (!(want == local)) t.SetLocalPosition(want);
+    syncedLocal_ = want;
+    synced_ = true;
+}
+
+void RectTransform::SyncChain() {
+    RectTransform* chain[32];
+    int n = 0;
+    for (RectTransform* r = this; r && n < 32; r = r->parentRect())
+        chain[n++] = r;
+    while (n > 0)
+        chain[--n]->Sync();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    SetAnchors(v, anchorMax_);
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    SetAnchors(anchorMin_, v);
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    Sync();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Sync();
+}
+void RectTransform::SetPivot(Vec2 v) {
+    Sync();
+    pivot_ = v;
+    Sync();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    Sync();
+    anchoredPosition_ = v;
+    Sync();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    Sync();
+    sizeDelta_ = v;
+    Sync();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    Vec2 ps = ParentSize();
+    Vec2 d = sizeDelta_;
+    if (axis == Axis::Horizontal)
+        d.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
+    else
+        d.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
+    SetSizeDelta(d);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    Sync();
+    bool horizontal = edge == Edge::Left || edge == Edge::Right;
+    bool far = edge == Edge::Right || edge == Edge::Top;
+    float anchor = far ? 1.f : 0.f;
+    if (horizontal) {
+        anchorMin_.x = anchorMax_.x = anchor;
+        sizeDelta_.x = size;
+        anchoredPosition_.x = far ? -inset - size * (1 - pivot_.x) : inset + size * pivot_.x;
+    } else {
+        anchorMin_.y = anchorMax_.y = anchor;
+        sizeDelta_.y = size;
+        anchoredPosition_.y = far ? -inset - size * (1 - pivot_.y) : inset + size * pivot_.y;
+    }
+    Sync();
+}
+
+std::array<Vec3, 4> RectTransform::WorldCorners() const {
+    Rect r = rect();
+    const Transform& t = transform();
+    Vec3 p = t.position();
+    Quat q = t.rotation();
+    Vec3 s = t.lossyScale();
+    auto at = [&](float x, float y) { return p + q * Vec3{x * s.x, y * s.y, 0}; };
+    return {at(r.xMin(), r.yMin()), at(r.xMin(), r.yMax()), at(r.xMax(), r.yMax()),
+            at(r.xMax(), r.yMin())};
+}
+
+Rect RectTransform::ScreenRect() const {
+    const_cast<RectTransform*>(this)->SyncChain();
+    auto c = WorldCorners();
+    Vec2 lo{c[0].x, c[0].y}, hi = lo;
+    for (auto& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect::FromMinMax(lo, hi);
+}
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/ui/ui_driver.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform {
+
+namespace {
+
+UiDriveResult Fail(std::string reason) {
+    return {false, std::move(reason)};
+}
+
+const GameObject* FirstInactive(const GameObject& o) {
+    const GameObject* found = nullptr;
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (!t->gameObject().activeSelf()) found = &t->gameObject();
+    return found;
+}
+
+/// Why `s` does not react, or "".
+std::string WhyNotInteractable(const Selectable& s, std::string_view path) {
+    if (!s.enabled()) return fmt::format("the {} on '{}' is disabled", s.TypeName(), path);
+    if (!s.interactable()) return fmt::format("'{}' is not interactable", path);
+    if (!GroupStateOf(s.gameObject()).interactable)
+        return fmt::format("'{}' is not interactable (a canvas group above it)", path);
+    return "";
+}
+
+bool IsSameOrBelow(const GameObject* hit, const GameObject& target) {
+    for (const GameObject* o = hit; o;) {
+        if (o == &target) return true;
+        const Transform* p = o->transform().parent();
+        o = p ? &p->gameObject() : nullptr;
+    }
+    return false;
+}
+
+void PressAndRelease(UiSystem& ui, Vec2 at) {
+    ui.PointerUpdate(UiDriver::kPointerId, at, true);
+    ui.PointerUpdate(UiDriver::kPointerId, at, false);
+    ui.ReleasePointer(UiDriver::kPointerId);
+}
+
+}  // namespace
+
+UiDriveResult UiDriver::CheckReachable(Engine& engine, std::string_view path, GameObject*& object,
+                                       Vec2& centre) {
+    object = engine.FindByPath(path);
+    if (!object || object->destroyPending()) return Fail(fmt::format("no object at '{}'", path));
+    if (!object->activeInHierarchy()) {
+        const GameObject* off = FirstInactive(*object);
+        if (off && off != object)
+            return Fail(fmt::format("'{}' is hidden ('{}' is inactive)", path, ObjectPath(*off)));
+        return Fail(fmt::format("'{}' is hidden (inactive)", path));
+    }
+    auto* rect = object->GetComponent<RectTransform>();
+    if (!rect) return Fail(fmt::format("'{}' is not a UI object (no RectTransform)", path));
+    Canvas* canvas = rect->rootCanvas();
+    if (!canvas || !canvas->isActiveAndEnabled())
+        return Fail(fmt::format("'{}' is not on an enabled canvas", path));
+    if (canvas->renderMode == Canvas::RenderMode::WorldSpace)
+        return Fail(fmt::format("'{}' is on a world-space canvas", path));
+    UiSystem& ui = engine.Module<UiSystem>();
+    Rect r = rect->ScreenRect();
+    if (r.width <= 0 || r.height <= 0) return Fail(fmt::format("'{}' has no area on screen", path));
+    Rect screen{0, 0, ui.screenSize().x, ui.screenSize().y};
+    Rect visible = r.Intersect(screen);
+    if (visible.width <= 0 || visible.height <= 0)
+        return Fail(fmt::format("'{}' is off screen", path));
+    centre = visible.center();
+    UiHit hit = ui.Raycast(centre);
+    if (!hit) return Fail(fmt::format("nothing on '{}' takes pointer hits at its centre", path));
+    if (!IsSameOrBelow(hit.object(), *object))
+        return Fail(fmt::format("'{}' is covered by '{}'", path, ObjectPath(*hit.object())));
+    return {true, ""};
+}
+
+UiDriveResult UiDriver::Click(Engine& engine, std::string_view path) {
+    GameObject* object = engine.FindByPath(path);
+    if (object && object->activeInHierarchy()) {
+        auto* button = object->GetComponent<Button>();
+        if (!button) return Fail(fmt::format("'{}' has no Button", path));
+        if (auto why = WhyNotInteractable(*button, path); !why.empty()) return Fail(why);
+    }
+    Vec2 centre;
+    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    PressAndRelease(engine.Module<UiSystem>(), centre);
+    return {true, ""};
+}
+
+UiDriveResult UiDriver::ClickAt(Engine& engine, Vec2 screenPoint) {
+    UiSystem& ui = engine.Module<UiSystem>();
+    UiHit hit = ui.Raycast(screenPoint);
+    if (!hit) return Fail(fmt::format("nothing at ({}, {})", screenPoint.x, screenPoint.y));
+    PressAndRelease(ui, screenPoint);
+    return {true, ""};
+}
+
+UiDriveResult UiDriver::Drag(Engine& engine, std::string_view path, Vec2 delta, int steps) {
+    GameObject* object = nullptr;
+    Vec2 centre;
+    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    UiSystem& ui = engine.Module<UiSystem>();
+    steps = std::max(1, steps);
+    ui.PointerUpdate(kPointerId, centre, true);
+    for (int i = 1; i <= steps; ++i)
+        ui.PointerUpdate(kPointerId, centre + delta * (static_cast<float>(i) / steps), true);
+    ui.PointerUpdate(kPointerId, centre + delta, false);
+    ui.ReleasePointer(kPointerId);
+    return {true, ""};
+}
+
+UiDriveResult UiDriver::SetSlider(Engine& engine, std::string_view path, float value) {
+    GameObject* object = nullptr;
+    Vec2 centre;
+    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    auto* slider = object->GetComponent<Slider>();
+    if (!slider) return Fail(fmt::format("'{}' has no Slider", path));
+    if (auto why = WhyNotInteractable(*slider, path); !why.empty()) return Fail(why);
+    slider->SetValue(value);
+    return {true, ""};
+}
+
+UiDriveResult UiDriver::SetToggle(Engine& engine, std::string_view path, bool on) {
+    GameObject* object = engine.FindByPath(path);
+    if (object && object->activeInHierarchy()) {
+        auto* toggle = object->GetComponent<Toggle>();
+        if (!toggle) return Fail(fmt::format("'{}' has no Toggle", path));
+        if (auto why = WhyNotInteractable(*toggle, path); !why.empty()) return Fail(why);
+        if (toggle->isOn() == on) return {true, ""};
+    }
+    Vec2 centre;
+    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    PressAndRelease(engine.Module<UiSystem>(), centre);
+    return {true, ""};
+}
+
+UiDriveResult UiDriver::Type(Engine& engine, std::string_view path, std::string_view text) {
+    GameObject* object = engine.FindByPath(path);
+    if (object && object->activeInHierarchy()) {
+        auto* field = object->GetComponent<InputField>();
+        if (!field) return Fail(fmt::format("'{}' has no InputField", path));
+        if (auto why = WhyNotInteractable(*field, path); !why.empty()) return Fail(why);
+    }
+    Vec2 centre;
+    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    UiSystem& ui = engine.Module<UiSystem>();
+    PressAndRelease(ui, centre);
+    auto* field = object->GetComponent<InputField>();
+    if (ui.focusedField() != field) return Fail(fmt::format("'{}' did not take focus", path));
+    ui.TypeText(text);
+    ui.SubmitText();
+    return {true, ""};
+}
+
+std::string UiDriver::TextOf(Engine& engine, std::string_view path) {
+    GameObject* object = engine.FindByPath(path);
+    if (!object) return "";
+    auto* text = object->GetComponent<Text>();
+    return text ? text->PlainText() : "";
+}
+
+bool UiDriver::IsShown(Engine& engine, std::string_view path) {
+    GameObject* object = engine.FindByPath(path);
+    return object && object->activeInHierarchy() && !object->destroyPending();
+}
+
+std::vector<std::string> UiDriver::ClickableButtons(Engine& engine) {
+    std::vector<std::string> out;
+    UiSystem& ui = engine.Module<UiSystem>();
+    for (const UiDrawItem& item : ui.DrawList()) {
+        for (const Transform* t = &item.graphic->transform(); t; t = t->parent()) {
+            auto* button = t->gameObject().GetComponent<Button>();
+            if (!button) continue;
+            std::string path = ObjectPath(button->gameObject());
+            if (std::find(out.begin(), out.end(), path) != out.end()) break;
+            GameObject* object = nullptr;
+            Vec2 centre;
+            if (button->IsInteractable() && CheckReachable(engine, path, object, centre))
+                out.push_back(path);
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace platform

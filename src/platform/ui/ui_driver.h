@@ -1,0 +1,57 @@
+// ui_driver.h: operates the UI by object path, for tests and the autoplay bot.
+//
+// Each operation checks what would stop a player (the object missing or hidden, the control
+// disabled or not interactable, nothing hit at its centre, another element on top) and returns
+// false with the reason; otherwise it acts through the same pointer path as a touch (its own
+// pointer id), so listeners run before it returns.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/vector.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+
+struct UiDriveResult {
+    bool ok = false;
+    /// Why the operation could not be done ("" when it was).
+    std::string reason;
+    explicit operator bool() const { return ok; }
+};
+
+class UiDriver {
+public:
+    /// Pointer id the driver uses.
+    static constexpr int kPointerId = -100;
+
+    /// Presses and releases the button at `path` ("Canvas/MainPanel/PlayBtn").
+    static UiDriveResult Click(Engine& engine, std::string_view path);
+    /// Presses and releases at a screen point, whatever is there.
+    static UiDriveResult ClickAt(Engine& engine, Vec2 screenPoint);
+    /// Presses on the object at `path`, moves by `delta` pixels over `steps` updates, releases.
+    static UiDriveResult Drag(Engine& engine, std::string_view path, Vec2 delta, int steps = 5);
+    /// Sets the slider at `path` as a player would (listeners run when the value changes).
+    static UiDriveResult SetSlider(Engine& engine, std::string_view path, float value);
+    /// Clicks the toggle at `path` if it is not already `on`.
+    static UiDriveResult SetToggle(Engine& engine, std::string_view path, bool on);
+    /// Focuses the text field at `path`, types `text` and submits.
+    static UiDriveResult Type(Engine& engine, std::string_view path, std::string_view text);
+
+    /// The Text at `path` as the player reads it (tags removed); "" when there is none.
+    static std::string TextOf(Engine& engine, std::string_view path);
+    /// The object at `path` exists and is active in the hierarchy.
+    static bool IsShown(Engine& engine, std::string_view path);
+    /// Paths of every button Click would accept now, in draw order.
+    static std::vector<std::string> ClickableButtons(Engine& engine);
+
+private:
+    static UiDriveResult CheckReachable(Engine& engine, std::string_view path, GameObject*& object,
+                                        Vec2& centre);
+};
+
+}  // namespace platform

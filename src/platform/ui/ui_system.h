@@ -1,0 +1,111 @@
+// ui_system.h: the engine module behind the UI: screen size, canvases, layout, pointer
+// hit tests and pointer event dispatch, and the focused text field.
+//
+// Frame: at FramePhase::Input it feeds the input module's pointer (id 0) through
+// PointerUpdate, so listeners of clicks run before the frame's Updates; at AfterLateUpdate it
+// lays out every canvas (rectangles, layout groups, fitted sizes, scroll views, slider visuals).
+//
+// Hit test: root canvases from the highest sortingOrder down, and inside each the reverse of the
+// draw order (later siblings first, children before their parent). The first active, enabled
+// Graphic with raycastTarget whose screen rectangle holds the point wins, unless a canvas group
+// above it stops raycasts or a RectMask2D above it clips the point away.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/engine_module.h"
+#include "platform/engine/ref.h"
+#include "platform/math/vector.h"
+#include "platform/ui/rect.h"
+
+namespace platform {
+
+class Canvas;
+class Graphic;
+class GameObject;
+class InputField;
+
+struct UiHit {
+    Graphic* graphic = nullptr;
+    GameObject* object() const;
+    explicit operator bool() const { return graphic != nullptr; }
+};
+
+/// One graphic to draw, back to front.
+struct UiDrawItem {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    /// Screen pixels.
+    Rect screenRect;
+    /// Draw only inside this (screen pixels) when `clipped`.
+    Rect clip;
+    bool clipped = false;
+    /// Alpha from the canvas groups above, 0..1.
+    float groupAlpha = 1;
+};
+
+class UiSystem final : public EngineModule {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    /// Screen size in pixels (the window's drawable size; 1280 x 720 headless).
+    Vec2 screenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 pixels);
+    /// Pixels a pressed pointer must move before it counts as a drag.
+    float dragThreshold = 10;
+    /// Feed the input module's pointer at the start of each frame.
+    bool followInputPointer = true;
+
+    /// Enabled root canvases in draw order (bottom first).
+    std::vector<Canvas*> RootCanvases() const;
+    /// Every graphic to draw, back to front.
+    std::vector<UiDrawItem> DrawList();
+    /// The topmost raycast target under a screen point.
+    UiHit Raycast(Vec2 screenPoint);
+    /// Lays out every canvas now.
+    void UpdateLayout();
+
+    /// One update of pointer `pointerId`: where it is and whether it is pressed. Sends enter,
+    /// exit, down, up, click and drag events as they follow from the previous update.
+    void PointerUpdate(int pointerId, Vec2 screenPoint, bool pressed);
+    /// Forgets a pointer: exits what it hovers, releases (without a click) what it pressed.
+    void ReleasePointer(int pointerId);
+    /// The object pointer `pointerId` pressed and has not released yet, or nullptr.
+    GameObject* pressedObject(int pointerId) const;
+
+    /// The text field that receives typed text, or nullptr.
+    InputField* focusedField() const;
+    void SetFocus(InputField* field);
+    /// Typed characters for the focused field.
+    void TypeText(std::string_view text);
+    /// Ends editing of the focused field (as the return key).
+    void SubmitText();
+
+    void OnPhase(FramePhase phase) override;
+    void OnShutdown() override;
+
+    // Used by Canvas.
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+
+private:
+    struct Pointer;
+    struct Walk;
+    Pointer& PointerState(int id);
+    void Dispatch(int pointerId, Pointer& p, Vec2 position, bool pressed);
+
+    Vec2 screenSize_{1280, 720};
+    std::vector<Canvas*> canvases_;  // enabled root and nested canvases, in enable order
+    std::unordered_map<int, std::unique_ptr<Pointer>> pointers_;
+    Ref<InputField> focused_;
+};
+
+/// "Root/child/grandchild" path of names of an object.
+std::string ObjectPath(const GameObject& object);
+
+}  // namespace platform
