@@ -1,5 +1,6 @@
 #include "game/game_components.h"
 
+#include "game/core/core_components.h"
 #include "kit/kit_components.h"
 #include "platform/engine/component_registry.h"
 #include "platform/platform_components.h"
@@ -9,6 +10,7 @@ namespace game {
 void RegisterGameComponents(platform::ComponentRegistry& registry) {
     platform::RegisterPlatformComponents(registry);
     KorvaneMediation::RegisterKitComponents(registry);
+    core::RegisterCoreComponents(registry);
 }
 
 }  // namespace game

@@ -1,0 +1,37 @@
+// kit_enums.h: the kit's enumerations that cross the facade, with their fixed values.
+//
+// The values are part of the kit's interface (scene files and the analytics vocabulary store them
+// as numbers), so they are spelled out. The ads manager's own enumerations join this file when it
+// is written.
+#pragma once
+
+namespace KorvaneMediation {
+
+enum class BannerType : int {
+    NONE = 0,
+    SimpleBanner = 1,
+    SqaureBanner = 2,
+    Both = 3,
+};
+
+enum class BannerPosition : int {
+    TopCenter = 0,
+    BottomCenter = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    Center = 4,
+};
+
+/// Which network an interstitial request asks first: Admob only, or the mediation network first.
+enum class InterstitialType : int {
+    Admob = 0,
+    Mediation = 1,
+};
+
+/// Outcome of a level end.
+enum class MissionOverValue : int {
+    Win = 0,
+    lose = 1,
+};
+
+}  // namespace KorvaneMediation
