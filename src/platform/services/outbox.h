@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,7 +56,7 @@ private:
     std::filesystem::path dir_;
     size_t capacity_;
     mutable std::mutex mutex_;
-    std::vector<nlohmann::ordered_json> memory_;
+    std::deque<nlohmann::ordered_json> memory_;
     std::map<std::string, std::ofstream, std::less<>> files_;
 };
 

@@ -1,0 +1,52 @@
+#include "platform/services/call_log.h"
+
+namespace platform {
+
+std::string_view ThreadKindName(ThreadKind kind) {
+    switch (kind) {
+        case ThreadKind::Main:
+            return "main";
+        case ThreadKind::Service:
+            return "service";
+        case ThreadKind::Ui:
+            return "ui";
+        case ThreadKind::Other:
+            return "other";
+    }
+    return "?";
+}
+
+void CallLog::Add(CallRecord record) {
+    std::lock_guard lock(mutex_);
+    records_.push_back(std::move(record));
+    while (records_.size() > capacity_)
+        records_.pop_front();
+}
+
+std::vector<CallRecord> CallLog::Records() const {
+    std::lock_guard lock(mutex_);
+    return {records_.begin(), records_.end()};
+}
+
+std::vector<CallRecord> CallLog::Find(std::string_view service, std::string_view call) const {
+    std::lock_guard lock(mutex_);
+    std::vector<CallRecord> out;
+    for (auto& r : records_)
+        if (r.service == service && (call.empty() || r.call == call)) out.push_back(r);
+    return out;
+}
+
+size_t CallLog::Count(std::string_view service, std::string_view call) const {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (auto& r : records_)
+        if (r.service == service && (call.empty() || r.call == call)) ++n;
+    return n;
+}
+
+void CallLog::Clear() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+// first_ad_network_stand_in.h: our stand-in for the first ad network, steerable per format and
+// per ad unit.
+//
+// Behaves as the network does: nothing loads before initialisation has completed; a load hands
+// over a fresh ad object or an error; an ad object shows once; one full-screen ad is on screen at
+// a time; banner views are visible from creation and earn one impression per load while visible.
+// Offline (see reachability.h) every load fails with a network error. Answers run on the
+// network's own thread (or the main thread when main-thread delivery is switched on).
+//
+// Controls: initialisation (succeed: ready; fail: completes not ready, then every load fails;
+// throw; never answer; latency) and, per format with per-unit overrides, an AdBehaviour plus the
+// load and show errors. Queries (CanShowAd, IsVisible...) are not recorded; every other call is.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/services/ad_behaviour.h"
+#include "platform/services/call_control.h"
+#include "platform/services/first_ad_network.h"
+
+namespace platform {
+
+class ServiceContext;
+
+struct FirstAdUnitControls {
+    AdBehaviour ad;
+    FirstAdError loadError{FirstAdErrorCode::NoFill, "No fill.", "stand-in: no ad to serve"};
+    FirstAdError showError{FirstAdErrorCode::InternalError, "The ad could not be shown.", ""};
+    FirstAdValuePrecision precision = FirstAdValuePrecision::Estimated;
+};
+
+struct FirstAdNetworkControls {
+    CallControl initialize{Outcome::Succeed, Latency::Seconds(0.25)};
+    /// Per format; a format not listed behaves as FirstAdUnitControls{}.
+    std::map<FirstAdFormat, FirstAdUnitControls> formats;
+    /// Per ad-unit id, over the format's controls.
+    std::map<std::string, FirstAdUnitControls> units;
+};
+
+class FirstAdNetworkStandIn : public FirstAdNetwork {
+public:
+    explicit FirstAdNetworkStandIn(ServiceContext& context);
+    ~FirstAdNetworkStandIn() override;
+
+    void SetEventsOnMainThread(bool onMainThread) override;
+    void Initialize(std::function<void(const FirstAdInitStatus&)> onComplete) override;
+    void LoadAd(FirstAdFormat format, const std::string& adUnitId, const FirstAdRequest& request,
+                FullScreenAdLoadCallback onLoaded) override;
+    std::shared_ptr<BannerView> CreateBannerView(FirstAdFormat format, const std::string& adUnitId,
+                                                 FirstAdSize size,
+                                                 FirstAdPosition position) override;
+
+    // Controls.
+    void SetControls(FirstAdNetworkControls controls);
+    FirstAdNetworkControls controls() const;
+    void SetInitialize(CallControl control);
+    void SetFormat(FirstAdFormat format, FirstAdUnitControls controls);
+    void SetUnit(const std::string& adUnitId, FirstAdUnitControls controls);
+    /// The controls that apply to one unit of a format.
+    FirstAdUnitControls ControlsFor(FirstAdFormat format, const std::string& adUnitId) const;
+
+    // State, for tests and the renderer.
+    bool initialized() const;
+    struct ShowingAd {
+        FirstAdFormat format;
+        std::string adUnitId;
+    };
+    /// The full-screen ad on screen, if any.
+    std::optional<ShowingAd> showing() const;
+    /// Closes the ad on screen (on the network's thread, at the next release), granting the
+    /// reward first when `withReward` and the ad is a rewarded kind. False when none is showing.
+    bool CloseShowing(bool withReward);
+    /// One banner view as it stands.
+    struct BannerInfo {
+        FirstAdFormat format;
+        std::string adUnitId;
+        FirstAdSize size;
+        FirstAdPosition position;
+        /// Set when the view was moved to screen coordinates.
+        std::optional<std::pair<int, int>> point;
+        bool visible;
+        bool loaded;
+    };
+    /// The banner views not destroyed, in creation order.
+    std::vector<BannerInfo> banners() const;
+
+    struct Core;
+
+private:
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace platform

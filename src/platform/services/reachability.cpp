@@ -1,0 +1,46 @@
+#include "platform/services/reachability.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::string_view NetworkReachabilityName(NetworkReachability r) {
+    switch (r) {
+        case NetworkReachability::NotReachable:
+            return "NotReachable";
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "ReachableViaCarrierDataNetwork";
+        case NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "ReachableViaLocalAreaNetwork";
+    }
+    return "?";
+}
+
+bool ParseNetworkReachability(std::string_view text, NetworkReachability& out) {
+    if (text == "none")
+        out = NetworkReachability::NotReachable;
+    else if (text == "carrier")
+        out = NetworkReachability::ReachableViaCarrierDataNetwork;
+    else if (text == "wifi")
+        out = NetworkReachability::ReachableViaLocalAreaNetwork;
+    else
+        return false;
+    return true;
+}
+
+ReachabilityTimeline::ReachabilityTimeline(std::vector<Change> changes)
+    : changes_(std::move(changes)) {
+    std::stable_sort(changes_.begin(), changes_.end(),
+                     [](const Change& a, const Change& b) { return a.at < b.at; });
+}
+
+NetworkReachability ReachabilityTimeline::At(double seconds) const {
+    NetworkReachability state = NetworkReachability::ReachableViaLocalAreaNetwork;
+    for (const Change& c : changes_) {
+        if (c.at > seconds) break;
+        state = c.state;
+    }
+    return state;
+}
+
+}  // namespace platform

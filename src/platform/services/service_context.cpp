@@ -1,0 +1,157 @@
+#include "platform/services/service_context.h"
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+namespace {
+// The notional wall clock starts at 2024-01-01T00:00:00Z.
+constexpr int64_t kEpochStartMs = 1704067200000;
+}  // namespace
+
+ServiceContext::ServiceContext(Log& log, const std::filesystem::path& dataDir,
+                               ServiceSettings settings)
+    : log_(log),
+      mainThread_(std::this_thread::get_id()),
+      scheduler_([this](const std::string& what) {
+          log_.Errorf("services: a main-thread answer failed: {}", what);
+      }),
+      outbox_(dataDir),
+      settings_(std::move(settings)) {
+    settings_.RegisterSecrets(masker_);
+    preferences_ =
+        dataDir.empty()
+            ? std::make_unique<ApplicationPreferences>()
+            : std::make_unique<ApplicationPreferences>(dataDir / "application-preferences.json");
+}
+
+ServiceContext::~ServiceContext() {
+    Shutdown();
+}
+
+void ServiceContext::SetClock(const ServiceClock& clock) {
+    std::lock_guard lock(clockMutex_);
+    clock_ = clock;
+}
+
+ServiceClock ServiceContext::now() const {
+    std::lock_guard lock(clockMutex_);
+    return clock_;
+}
+
+int64_t ServiceContext::EpochMilliseconds() const {
+    return kEpochStartMs + static_cast<int64_t>(now().realTime * 1000.0);
+}
+
+ServiceWorker& ServiceContext::CreateWorker(std::string name, ThreadKind kind) {
+    std::lock_guard lock(workersMutex_);
+    workers_.push_back(std::make_unique<ServiceWorker>(
+        std::move(name), kind, [this](const std::string& worker, const std::string& what) {
+            log_.Errorf("services: an answer on thread '{}' failed: {}", worker, what);
+        }));
+    return *workers_.back();
+}
+
+ThreadKind ServiceContext::CurrentThread() const {
+    if (std::this_thread::get_id() == mainThread_) return ThreadKind::Main;
+    std::lock_guard lock(workersMutex_);
+    for (auto& w : workers_)
+        if (w->IsCurrentThread()) return w->kind();
+    return ThreadKind::Other;
+}
+
+void ServiceContext::Deliver(ServiceWorker* target, Latency latency, DeliveryScheduler::Task task) {
+    if (shutDown_.load()) return;
+    ServiceClock c = now();
+    scheduler_.Schedule(target, c.realTime + latency.seconds, c.frame + latency.frames,
+                        std::move(task));
+}
+
+size_t ServiceContext::Release() {
+    if (shutDown_.load()) return 0;
+    return scheduler_.Release(now());
+}
+
+void ServiceContext::Quiesce() {
+    std::vector<ServiceWorker*> workers;
+    {
+        std::lock_guard lock(workersMutex_);
+        for (auto& w : workers_)
+            workers.push_back(w.get());
+    }
+    for (ServiceWorker* w : workers)
+        w->WaitIdle();
+}
+
+void ServiceContext::Shutdown() {
+    if (shutDown_.exchange(true)) return;
+    std::vector<ServiceWorker*> workers;
+    {
+        std::lock_guard lock(workersMutex_);
+        for (auto& w : workers_)
+            workers.push_back(w.get());
+    }
+    for (ServiceWorker* w : workers)
+        w->Stop();
+    scheduler_.Clear();
+}
+
+nlohmann::ordered_json ServiceContext::MaskJson(const nlohmann::ordered_json& value) const {
+    if (value.is_string()) return masker_.Mask(value.get_ref<const std::string&>());
+    if (value.is_object()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[masker_.Mask(it.key())] = MaskJson(it.value());
+        return out;
+    }
+    if (value.is_array()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (auto& v : value)
+            out.push_back(MaskJson(v));
+        return out;
+    }
+    return value;
+}
+
+void ServiceContext::Record(std::string_view service, std::string_view call,
+                            nlohmann::ordered_json params) {
+    ServiceClock c = now();
+    CallRecord r;
+    r.service = service;
+    r.call = call;
+    r.params = MaskJson(params);
+    r.gameTime = c.gameTime;
+    r.realTime = c.realTime;
+    r.frame = c.frame;
+    r.thread = CurrentThread();
+    calls_.Add(std::move(r));
+}
+
+void ServiceContext::Send(std::string_view service, std::string_view kind, std::string_view name,
+                          nlohmann::ordered_json params) {
+    Outbox::Entry e;
+    e.service = service;
+    e.kind = kind;
+    e.name = masker_.Mask(name);
+    e.params = MaskJson(params);
+    e.gameTime = now().gameTime;
+    e.thread = CurrentThread();
+    outbox_.Append(e);
+}
+
+void ServiceContext::ThrowIf(Outcome outcome, std::string_view service, std::string_view call) {
+    if (outcome == Outcome::Throw) throw ServiceError(service, call);
+}
+
+void ServiceContext::SetReachability(ReachabilityTimeline timeline) {
+    std::lock_guard lock(reachabilityMutex_);
+    reachability_ = std::move(timeline);
+}
+
+NetworkReachability ServiceContext::reachability() const {
+    double t = now().realTime;
+    std::lock_guard lock(reachabilityMutex_);
+    return reachability_.At(t);
+}
+
+}  // namespace platform
