@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "kit/impression_revenue_batch.h"
+#include "platform/device/device.h"
 #include "platform/engine/engine.h"
 
 namespace KorvaneMediation {
@@ -197,8 +198,8 @@ void CustomAdsScript::OpenLink(const std::string SDKManagerPort::*link) {
     SDKManagerPort* kit = sDKManager.get();
     if (!kit) return;
     const std::string& url = kit->*link;
-    auto& opener = KitSeams::Of(engine()).openUrl;
-    if (!url.empty() && opener) opener(url);
+    // An unset link has nothing to open; the device refuses and logs anything but a web address.
+    if (!url.empty()) engine().Module<platform::Device>().OpenURL(url);
 }
 
 void CustomAdsScript::OpenLink_RateUs() {

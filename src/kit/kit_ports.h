@@ -104,8 +104,6 @@ public:
 
     /// The analytics side; null until it is installed.
     std::unique_ptr<AnalyticsPort> analytics;
-    /// The platform's facility for opening a web address; empty until the host layer sets it.
-    std::function<void(std::string_view url)> openUrl;
 };
 
 }  // namespace KorvaneMediation

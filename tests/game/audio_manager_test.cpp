@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/core/audio_manager.h"
+#include "game/core/audio_on_click.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 
 namespace {
 
@@ -185,6 +187,38 @@ TEST(AudioManager, PlaySoundClipLeavesAPlayingEntryAloneWhenAskedToCheck) {
     m.SetSoundClip("GunFire", AudioClip{"shot_b"});
     EXPECT_EQ(a.Source(m, 0).clip.assetName, "shot_b");
     EXPECT_FALSE(a.Source(m, 0).isPlaying()) << "setting a clip does not play it";
+}
+
+TEST(AudioOnClick, AButtonClickPlaysTheBuySoundWhenThereIsAManager) {
+    Audio a;
+    a.engine.Module<platform::AudioSystem>().DefineClip("click", 0.2f);
+    auto& button = a.engine.CreateObject("BuyButton").AddComponent<platform::Button>();
+    button.gameObject().AddComponent<game::core::Audio_OnClick>();
+    a.engine.RunFrames(1);
+    EXPECT_TRUE(button.Press()) << "no manager yet: the click is still fine";
+
+    auto& obj = a.engine.CreateObject("Audio_Manager");
+    obj.SetActive(false);
+    auto& m = obj.AddComponent<Audio_Manager>();
+    m.Audios = {Entry("BuyBtnSound", "click")};
+    obj.SetActive(true);
+    a.engine.RunFrames(1);
+    button.Press();
+    EXPECT_TRUE(a.Source(m, 0).isPlaying());
+}
+
+TEST(AudioManager, ButtonsBindClickSoundByNameWithTheSoundsName) {
+    Audio a;
+    Audio_Manager& m = a.AddManager();
+    a.engine.RunFrames(1);
+    const platform::MethodEntry* play = m.Methods().Find("ClickSound");
+    const platform::MethodEntry* stop = m.Methods().Find("ClickSoundOff");
+    ASSERT_TRUE(play && play->callWith);
+    ASSERT_TRUE(stop && stop->callWith);
+    play->callWith(m, std::string("PlayerMoveVoice"));
+    EXPECT_TRUE(a.Source(m, 2).isPlaying());
+    stop->callWith(m, std::string("PlayerMoveVoice"));
+    EXPECT_FALSE(a.Source(m, 2).isPlaying());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "fake_kit.h"
 #include "kit/custom_ads_script.h"
 #include "kit/impression_revenue_batch.h"
+#include "platform/device/device.h"
 #include "platform/engine/engine.h"
 
 namespace {
@@ -26,8 +27,6 @@ struct Facade {
 TEST(CustomAdsScriptWithoutKit, RequestsDoNothingAndQueriesAnswerNothingLoaded) {
     Facade f;
     CustomAdsScript& ads = *f.facade;
-    std::vector<std::string> opened;
-    KitSeams::Of(f.engine).openUrl = [&](std::string_view url) { opened.emplace_back(url); };
     bool rewarded = false;
 
     ads.StartMediationPlugin();
@@ -42,7 +41,7 @@ TEST(CustomAdsScriptWithoutKit, RequestsDoNothingAndQueriesAnswerNothingLoaded) 
     f.engine.RunFrames(120);
 
     EXPECT_FALSE(rewarded);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(f.engine.Module<platform::Device>().openedUrls().empty());
     EXPECT_FALSE(ads.IsInterstitialLoaded());
     EXPECT_FALSE(ads.IsRewardedVideoLoaded());
     EXPECT_EQ(ads.AdTimerLeft(), 0.f);
@@ -249,12 +248,11 @@ TEST(CustomAdsScript, OpensTheKitsLinks) {
     kit.sdk->rateus = "https://store.example/app";
     kit.sdk->moregames = "https://store.example/dev";
     kit.sdk->privacypolicy = "";  // not configured: nothing to open
-    std::vector<std::string> opened;
-    KitSeams::Of(f.engine).openUrl = [&](std::string_view url) { opened.emplace_back(url); };
     f.facade->OpenLink_RateUs();
     f.facade->OpenLink_MoreGames();
     f.facade->OpenLink_PrivacyPolicy();
-    EXPECT_EQ(opened, (std::vector<std::string>{kit.sdk->rateus, kit.sdk->moregames}));
+    EXPECT_EQ(f.engine.Module<platform::Device>().openedUrls(),
+              (std::vector<std::string>{kit.sdk->rateus, kit.sdk->moregames}));
 }
 
 TEST(CustomAdsScript, ClassLevelReportsReachTheAnalyticsSide) {

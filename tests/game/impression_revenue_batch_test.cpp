@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <filesystem>
 #include <limits>
-
-#include <unistd.h>
 
 #include "fake_kit.h"
 #include "kit/impression_revenue_batch.h"
 #include "platform/engine/engine.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -132,11 +130,9 @@ TEST(ImpressionRevenueBatch, PostedRevenueIsAppliedByTheNextFrameInOrder) {
 }
 
 TEST(ImpressionRevenueBatch, RevenueStillQueuedAtExitIsStored) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(SNIPER_TEST_TMP) / ("revenue-exit-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    testing_support::TempDir dir("revenue-exit");
     platform::EngineConfig config;
-    config.dataDir = dir;
+    config.dataDir = dir.path();
     config.logFile = false;
     {
         platform::Engine engine(config);
@@ -146,7 +142,6 @@ TEST(ImpressionRevenueBatch, RevenueStillQueuedAtExitIsStored) {
     platform::Engine later(config);
     EXPECT_EQ(later.prefs().GetInt("ImpressionCount", 0), 1);
     EXPECT_EQ(later.prefs().GetString("revenue_add_OnImpression", "0"), "0.5");
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,10 +2,6 @@
 // scene, the persistent objects across switches, and that every scene file reads cleanly.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <unistd.h>
-
 #include "game/core/audio_manager.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/loading_screen.h"
@@ -13,10 +9,10 @@
 #include "kit/custom_ads_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::core::Audio_Manager;
 using game::core::GameplayManager;
 using game::core::LoadingScreen;
@@ -100,10 +96,9 @@ TEST(StartupContent, DirectInGameOpensTheControllerAndTheAudioManagerChangesWith
 }
 
 TEST(StartupContent, StoredProgressOutlivesTheRun) {
-    fs::path dir = fs::path(SNIPER_TEST_TMP) / ("startup-store-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    testing_support::TempDir dir("startup-store");
     platform::EngineConfig config;
-    config.dataDir = dir;
+    config.dataDir = dir.path();
     config.logFile = false;
     {
         Game game(config);
@@ -112,7 +107,6 @@ TEST(StartupContent, StoredProgressOutlivesTheRun) {
     platform::Engine later(config);
     EXPECT_EQ(later.prefs().GetInt("SS_MN", 0), 1);
     EXPECT_EQ(later.prefs().GetInt("PrivacyPolicyAccept", 0), 1);
-    fs::remove_all(dir);
 }
 
 }  // namespace

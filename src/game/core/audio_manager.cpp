@@ -94,4 +94,12 @@ void Audio_Manager::ClickSoundOff(std::string_view SoundVal) {
     if (Audio_Manager* manager = instance.get()) manager->StopSound(SoundVal);
 }
 
+const platform::MethodTable& Audio_Manager::Methods() const {
+    static const platform::MethodTable table{{
+        platform::Method<&Audio_Manager::ClickSoundBinding>("ClickSound"),
+        platform::Method<&Audio_Manager::ClickSoundOffBinding>("ClickSoundOff"),
+    }};
+    return table;
+}
+
 }  // namespace game::core

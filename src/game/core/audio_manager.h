@@ -7,6 +7,7 @@
 // that matches no entry is ignored; with duplicate names only the first entry is addressed.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,9 +42,10 @@ public:
     /// Applies the stored "_Music" and "_Sound" settings (default on) to every entry of the
     /// current manager; sources keep playing, a muted one at volume 0.
     static void SetVolumes();
-    /// PlaySound on the current manager, if there is one (button wiring).
+    /// PlaySound on the current manager, if there is one. Scene files bind buttons to it by
+    /// name ("ClickSound" with the sound's name).
     static void ClickSound(std::string_view SoundVal);
-    /// StopSound on the current manager, if there is one.
+    /// StopSound on the current manager, if there is one; bindable as "ClickSoundOff".
     static void ClickSoundOff(std::string_view SoundVal);
 
     /// The first entry named `name`, or nullptr.
@@ -52,6 +54,11 @@ public:
     void Awake() override;
     void Start() override;
     void Fields(platform::FieldVisitor& v) override;
+    const platform::MethodTable& Methods() const override;
+
+private:
+    void ClickSoundBinding(const std::string& SoundVal) { ClickSound(SoundVal); }
+    void ClickSoundOffBinding(const std::string& SoundVal) { ClickSoundOff(SoundVal); }
 };
 
 }  // namespace game::core
