@@ -1,0 +1,11 @@
+#include "platform/animation/animator_controller.h"
+
+namespace platform {
+
+int AnimatorLayer::FindState(std::string_view name) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace platform
