@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "game/content_rules.h"
 #include "game/game_components.h"
+#include "platform/device/device_profile.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scene_manager.h"

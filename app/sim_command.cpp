@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "game/game_components.h"
+#include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 
@@ -17,6 +18,7 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
     config.seed = options.seed;
     platform::Engine engine(config);
     game::RegisterGameComponents(engine.registry());
+    if (!options.device.empty()) engine.Module<platform::Device>().LoadProfile(options.device);
 
     if (!options.quiet) {
         engine.log().AddSink(

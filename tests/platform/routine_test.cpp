@@ -27,6 +27,7 @@ struct WaitCase {
     bool realTime;
     float seconds;
     double expectedUnscaled;  // < 0: never resumes within 10 s
+    friend void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WaitTable : public ::testing::TestWithParam<WaitCase> {};
