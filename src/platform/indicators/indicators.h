@@ -1,0 +1,78 @@
+// indicators.h: the on-screen indicator module: markers over registered targets (enemies), seen
+// through the current player camera, which game code switches as often as every frame.
+//
+// Each frame at FramePhase::AfterLateUpdate (after cameras have moved) it projects every target
+// through the camera: a target in view gets a marker at its screen point; one outside the view
+// (or behind the camera) gets a marker on the screen edge, `edgeMargin` pixels in, pointing
+// toward it. How a camera object projects is decoupled from the camera component: a projector
+// callback may be installed (the camera layer's world-to-screen); without one, or when it
+// declines, a perspective projection from the camera's transform and `fieldOfView` is used.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/engine_module.h"
+#include "platform/engine/ref.h"
+#include "platform/math/vector.h"
+
+namespace platform {
+
+class GameObject;
+class OffScreenIndicatorTarget;
+
+struct IndicatorMarker {
+    OffScreenIndicatorTarget* target = nullptr;
+    /// Screen pixels, origin bottom-left: the target's point in view, or its place on the edge.
+    Vec2 screenPosition;
+    bool onScreen = false;
+    /// Direction from the screen centre toward the target, degrees (0 right, 90 up).
+    float angleDegrees = 0;
+    /// Metres from the camera.
+    float distance = 0;
+};
+
+class Indicators final : public EngineModule {
+public:
+    /// Screen point (x, y pixels) and depth (metres, <= 0 behind) of `world` seen by `camera`;
+    /// nullopt to fall back to the built-in perspective projection.
+    using Projector = std::function<std::optional<Vec3>(GameObject& camera, Vec3 world)>;
+
+    explicit Indicators(Engine& engine) : EngineModule(engine) {}
+
+    /// Vertical field of view of the built-in projection, degrees.
+    float fieldOfView = 60;
+    /// Distance of edge markers from the screen border, pixels.
+    float edgeMargin = 40;
+
+    void SetCamera(GameObject* camera);
+    GameObject* camera() const { return camera_.get(); }
+    void SetProjector(Projector projector) { projector_ = std::move(projector); }
+
+    void Register(OffScreenIndicatorTarget& target);
+    void Unregister(OffScreenIndicatorTarget& target);
+    /// Registered targets that are still alive.
+    std::vector<OffScreenIndicatorTarget*> targets() const;
+
+    /// The markers of the last update (none without a camera).
+    const std::vector<IndicatorMarker>& markers() const { return markers_; }
+    /// The marker of `target`, if it has one.
+    const IndicatorMarker* MarkerOf(const OffScreenIndicatorTarget& target) const;
+    /// Recomputes the markers now.
+    void Refresh();
+
+    void OnPhase(FramePhase phase) override;
+    void OnShutdown() override;
+
+private:
+    Vec3 Project(GameObject& camera, Vec3 world) const;
+    Vec2 ScreenSize() const;
+
+    Ref<GameObject> camera_;
+    Projector projector_;
+    std::vector<Ref<OffScreenIndicatorTarget>> targets_;
+    std::vector<IndicatorMarker> markers_;
+};
+
+}  // namespace platform

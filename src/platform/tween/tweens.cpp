@@ -1,0 +1,338 @@
+#include "platform/tween/tweens.h"
+
+#include <exception>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+struct Tweens::Tween {
+    uint64_t id = 0;
+    Ref<GameObject> target;
+    bool hasTarget = false;
+    Ref<Component> link;
+    bool hasLink = false;
+    float duration = 0;
+    float delay = 0;
+    float elapsed = 0;  // within the current loop, after the delay
+    float waited = 0;   // of the delay
+    Ease ease = Ease::OutQuad;
+    int loops = 1;
+    int loopsDone = 0;
+    LoopType loopType = LoopType::Restart;
+    bool ignoreTimeScale = true;
+    bool started = false;
+    bool ended = false;
+    std::function<void()> begin;       // takes the start value
+    std::function<void(float)> apply;  // writes the value at eased progress
+    std::function<void()> onComplete;
+
+    bool TargetGone() const { return (hasTarget && !target.get()) || (hasLink && !link.get()); }
+    float Progress() const {
+        float p = duration > 0 ? Clamp01(elapsed / duration) : 1.f;
+        bool backwards = loopType == LoopType::Yoyo && loopsDone % 2 == 1;
+        return backwards ? 1 - p : p;
+    }
+};
+
+// ---- handle ----------------------------------------------------------------------------------
+
+TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+    if (auto* t = tweens_ ? tweens_->Find(id_) : nullptr) t->onComplete = std::move(callback);
+    return *this;
+}
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+    if (auto* t = tweens_ ? tweens_->Find(id_) : nullptr) t->ease = ease;
+    return *this;
+}
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+    if (auto* t = tweens_ ? tweens_->Find(id_) : nullptr) t->delay = std::max(0.f, seconds);
+    return *this;
+}
+TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
+    if (auto* t = tweens_ ? tweens_->Find(id_) : nullptr) {
+        t->loops = loops == 0 ? 1 : loops;
+        t->loopType = type;
+    }
+    return *this;
+}
+TweenHandle& TweenHandle::SetIgnoreTimeScale(bool ignore) {
+    if (auto* t = tweens_ ? tweens_->Find(id_) : nullptr) t->ignoreTimeScale = ignore;
+    return *this;
+}
+TweenHandle& TweenHandle::SetLink(Component& owner) {
+    if (auto* t = tweens_ ? tweens_->Find(id_) : nullptr) {
+        t->link = RefTo(owner);
+        t->hasLink = true;
+    }
+    return *this;
+}
+void TweenHandle::Kill(bool complete) {
+    if (auto* t = tweens_ ? tweens_->Find(id_) : nullptr) tweens_->Finish(*t, complete);
+}
+bool TweenHandle::active() const {
+    return tweens_ && tweens_->Find(id_) != nullptr;
+}
+
+// ---- module ----------------------------------------------------------------------------------
+
+Tweens::Tweens(Engine& engine) : EngineModule(engine) {}
+Tweens::~Tweens() = default;
+
+Tweens::Tween* Tweens::Find(uint64_t id) const {
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list)
+            if (t->id == id) return t->ended ? nullptr : t.get();
+    return nullptr;
+}
+
+TweenHandle Tweens::Add(std::unique_ptr<Tween> tween) {
+    tween->id = ++nextId_;
+    uint64_t id = tween->id;
+    (stepping_ ? added_ : tweens_).push_back(std::move(tween));
+    return {this, id};
+}
+
+TweenHandle Tweens::Move(Transform& target, Vec3 to, float seconds, Ease ease) {
+    auto t = std::make_unique<Tween>();
+    auto from = std::make_shared<Vec3>();
+    Transform* tr = &target;
+    t->target = RefTo(target.gameObject());
+    t->hasTarget = true;
+    t->duration = seconds;
+    t->ease = ease;
+    t->begin = [tr, from] { *from = tr->position(); };
+    t->apply = [tr, from, to](float k) { tr->SetPosition(Lerp(*from, to, k)); };
+    return Add(std::move(t));
+}
+
+TweenHandle Tweens::MoveLocal(Transform& target, Vec3 to, float seconds, Ease ease) {
+    auto t = std::make_unique<Tween>();
+    auto from = std::make_shared<Vec3>();
+    Transform* tr = &target;
+    t->target = RefTo(target.gameObject());
+    t->hasTarget = true;
+    t->duration = seconds;
+    t->ease = ease;
+    t->begin = [tr, from] { *from = tr->localPosition(); };
+    t->apply = [tr, from, to](float k) { tr->SetLocalPosition(Lerp(*from, to, k)); };
+    return Add(std::move(t));
+}
+
+TweenHandle Tweens::Scale(Transform& target, Vec3 to, float seconds, Ease ease) {
+    auto t = std::make_unique<Tween>();
+    auto from = std::make_shared<Vec3>();
+    Transform* tr = &target;
+    t->target = RefTo(target.gameObject());
+    t->hasTarget = true;
+    t->duration = seconds;
+    t->ease = ease;
+    t->begin = [tr, from] { *from = tr->localScale(); };
+    t->apply = [tr, from, to](float k) { tr->SetLocalScale(Lerp(*from, to, k)); };
+    return Add(std::move(t));
+}
+
+TweenHandle Tweens::Rotate(Transform& target, Quat to, float seconds, Ease ease) {
+    auto t = std::make_unique<Tween>();
+    auto from = std::make_shared<Quat>();
+    Transform* tr = &target;
+    t->target = RefTo(target.gameObject());
+    t->hasTarget = true;
+    t->duration = seconds;
+    t->ease = ease;
+    t->begin = [tr, from] { *from = tr->rotation(); };
+    t->apply = [tr, from, to](float k) { tr->SetRotation(k >= 1 ? to : Slerp(*from, to, k)); };
+    return Add(std::move(t));
+}
+
+TweenHandle Tweens::RotateLocal(Transform& target, Quat to, float seconds, Ease ease) {
+    auto t = std::make_unique<Tween>();
+    auto from = std::make_shared<Quat>();
+    Transform* tr = &target;
+    t->target = RefTo(target.gameObject());
+    t->hasTarget = true;
+    t->duration = seconds;
+    t->ease = ease;
+    t->begin = [tr, from] { *from = tr->localRotation(); };
+    t->apply = [tr, from, to](float k) { tr->SetLocalRotation(k >= 1 ? to : Slerp(*from, to, k)); };
+    return Add(std::move(t));
+}
+
+TweenHandle Tweens::AnchorPos(RectTransform& target, Vec2 to, float seconds, Ease ease) {
+    auto t = std::make_unique<Tween>();
+    auto from = std::make_shared<Vec2>();
+    RectTransform* r = &target;
+    t->target = RefTo(target.gameObject());
+    t->link = RefTo(static_cast<Component&>(target));
+    t->hasTarget = t->hasLink = true;
+    t->duration = seconds;
+    t->ease = ease;
+    t->begin = [r, from] { *from = r->anchoredPosition(); };
+    t->apply = [r, from, to](float k) { r->SetAnchoredPosition(*from + (to - *from) * k); };
+    return Add(std::move(t));
+}
+
+TweenHandle Tweens::Tint(Graphic& target, Color to, float seconds, Ease ease) {
+    auto t = std::make_unique<Tween>();
+    auto from = std::make_shared<Color>();
+    Graphic* g = &target;
+    t->target = RefTo(target.gameObject());
+    t->link = RefTo(static_cast<Component&>(target));
+    t->hasTarget = t->hasLink = true;
+    t->duration = seconds;
+    t->ease = ease;
+    t->begin = [g, from] { *from = g->color; };
+    t->apply = [g, from, to](float k) {
+        g->color = {LerpF(from->r, to.r, k), LerpF(from->g, to.g, k), LerpF(from->b, to.b, k),
+                    LerpF(from->a, to.a, k)};
+    };
+    return Add(std::move(t));
+}
+
+TweenHandle Tweens::Fade(Graphic& target, float alpha, float seconds, Ease ease) {
+    auto t = std::make_unique<Tween>();
+    auto from = std::make_shared<float>();
+    Graphic* g = &target;
+    t->target = RefTo(target.gameObject());
+    t->link = RefTo(static_cast<Component&>(target));
+    t->hasTarget = t->hasLink = true;
+    t->duration = seconds;
+    t->ease = ease;
+    t->begin = [g, from] { *from = g->color.a; };
+    t->apply = [g, from, alpha](float k) { g->color.a = LerpF(*from, alpha, k); };
+    return Add(std::move(t));
+}
+
+TweenHandle Tweens::Float(float from, float to, float seconds, std::function<void(float)> setter,
+                          Ease ease, Component* link) {
+    auto t = std::make_unique<Tween>();
+    t->duration = seconds;
+    t->ease = ease;
+    if (link) {
+        t->link = RefTo(*link);
+        t->hasLink = true;
+    }
+    t->begin = [] {};
+    t->apply = [from, to, setter = std::move(setter)](float k) {
+        if (setter) setter(LerpF(from, to, k));
+    };
+    return Add(std::move(t));
+}
+
+void Tweens::Finish(Tween& t, bool callBack) {
+    if (t.ended) return;
+    t.ended = true;
+    if (!callBack || t.TargetGone()) return;
+    try {
+        if (!t.started && t.begin) t.begin();
+        t.started = true;
+        bool backwards = t.loopType == LoopType::Yoyo && t.loops > 0 && t.loops % 2 == 0;
+        t.apply(Evaluate(t.ease, backwards ? 0.f : 1.f));
+        if (t.onComplete) {
+            auto done = std::move(t.onComplete);
+            done();
+        }
+    } catch (const std::exception& e) {
+        engine().ReportException(t.link.get(), e.what());
+    }
+}
+
+int Tweens::KillTweensOf(const GameObject& object, bool complete) {
+    int n = 0;
+    for (auto* list : {&tweens_, &added_})
+        for (size_t i = 0; i < list->size(); ++i) {
+            Tween& t = *(*list)[i];
+            if (t.ended) continue;
+            bool mine = t.target.get() == &object ||
+                        (t.link.get() && &t.link.get()->gameObject() == &object);
+            if (!mine) continue;
+            Finish(t, complete);
+            ++n;
+        }
+    if (!stepping_) Compact();
+    return n;
+}
+
+void Tweens::KillAll(bool complete) {
+    for (auto* list : {&tweens_, &added_})
+        for (size_t i = 0; i < list->size(); ++i)
+            Finish(*(*list)[i], complete);
+    if (!stepping_) Compact();
+}
+
+size_t Tweens::activeCount() const {
+    size_t n = 0;
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list)
+            if (!t->ended) ++n;
+    return n;
+}
+
+void Tweens::Step(float unscaledSeconds, float scaledSeconds) {
+    stepping_ = true;
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween& t = *tweens_[i];
+        if (t.ended) continue;
+        if (t.TargetGone()) {
+            t.ended = true;
+            continue;
+        }
+        float dt = t.ignoreTimeScale ? unscaledSeconds : scaledSeconds;
+        if (t.waited < t.delay) {
+            t.waited += dt;
+            if (t.waited < t.delay) continue;
+            dt = t.waited - t.delay;
+        }
+        try {
+            if (!t.started) {
+                t.started = true;
+                t.begin();
+            }
+            t.elapsed += dt;
+            while (t.duration > 0 && t.elapsed >= t.duration &&
+                   (t.loops < 0 || t.loopsDone + 1 < t.loops)) {
+                t.elapsed -= t.duration;
+                ++t.loopsDone;
+            }
+            if (t.elapsed >= t.duration || t.duration <= 0) {
+                t.elapsed = t.duration;
+                t.apply(Evaluate(t.ease, t.Progress()));
+                t.ended = true;
+                if (t.onComplete) {
+                    auto done = std::move(t.onComplete);
+                    done();
+                }
+            } else {
+                t.apply(Evaluate(t.ease, t.Progress()));
+            }
+        } catch (const std::exception& e) {
+            t.ended = true;
+            engine().ReportException(t.link.get(), e.what());
+        }
+    }
+    stepping_ = false;
+    Compact();
+}
+
+void Tweens::Compact() {
+    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->ended; });
+    for (auto& t : added_)
+        tweens_.push_back(std::move(t));
+    added_.clear();
+}
+
+void Tweens::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::AfterUpdate) return;
+    const Time& time = engine().time();
+    Step(time.unscaledDeltaTime(), time.deltaTime());
+}
+
+void Tweens::OnShutdown() {
+    tweens_.clear();
+    added_.clear();
+}
+
+}  // namespace platform
