@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_builder.h"
 
 namespace platform {
 namespace {
@@ -115,16 +116,6 @@ bool ReadEnum(Reader& r, const json& j, const char* key, const std::string& path
         allowed += (allowed.empty() ? "" : ", ") + std::string(n.first);
     r.Issue(Reader::Join(path, key), "'" + text + "' is not one of " + allowed);
     return false;
-}
-
-json ReadJsonFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw ContentError({path.string(), "", "", "no such file"});
-    try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw ContentError({path.string(), "", "", std::string("not valid JSON: ") + e.what()});
-    }
 }
 
 ContentError CombinedError(const std::vector<ContentIssue>& issues) {
