@@ -7,6 +7,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -192,7 +193,9 @@ TEST(AudioManager, PlaySoundClipLeavesAPlayingEntryAloneWhenAskedToCheck) {
 TEST(AudioOnClick, AButtonClickPlaysTheBuySoundWhenThereIsAManager) {
     Audio a;
     a.engine.Module<platform::AudioSystem>().DefineClip("click", 0.2f);
-    auto& button = a.engine.CreateObject("BuyButton").AddComponent<platform::Button>();
+    auto& buttonObject = a.engine.CreateObject("BuyButton");
+    buttonObject.AddComponent<platform::RectTransform>();
+    auto& button = buttonObject.AddComponent<platform::Button>();
     button.gameObject().AddComponent<game::core::Audio_OnClick>();
     a.engine.RunFrames(1);
     EXPECT_TRUE(button.Press()) << "no manager yet: the click is still fine";

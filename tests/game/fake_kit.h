@@ -118,7 +118,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-/// A kit of fakes on one object: SDKManager with its ads manager and remote values.
+/// A kit of fakes on one persistent object: SDKManager with its ads manager and remote values.
 struct FakeKit {
     FakeSDKManager* sdk;
     FakeAdsManager* ads;
@@ -127,6 +127,7 @@ struct FakeKit {
 
 inline FakeKit AddFakeKit(platform::Engine& engine) {
     auto& obj = engine.CreateObject("FakeKit");
+    engine.DontDestroyOnLoad(obj);  // the kit lives for the whole run
     FakeKit kit{&obj.AddComponent<FakeSDKManager>(), &obj.AddComponent<FakeAdsManager>(),
                 &obj.AddComponent<FakeRemoteValues>()};
     kit.sdk->ads = platform::RefTo(*kit.ads);

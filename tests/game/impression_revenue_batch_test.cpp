@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <limits>
+#include <locale>
 
 #include "fake_kit.h"
 #include "kit/impression_revenue_batch.h"
@@ -103,15 +104,23 @@ TEST(RevenueText, RoundTripsExactly) {
     }
 }
 
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
 TEST(RevenueText, IgnoresTheProcessLocale) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    // A C++ locale with a decimal comma, and a C one too where the system has one.
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    const std::string previousC = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"})
+        if (std::setlocale(LC_NUMERIC, name)) break;
     EXPECT_EQ(FormatRevenueText(1.5), "1.5");
+    EXPECT_EQ(FormatRevenueText(0.25 + 0.125), "0.375");
     EXPECT_EQ(ParseRevenueText("1.5"), 1.5);
     EXPECT_EQ(ParseRevenueText("1,5"), std::nullopt);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    std::setlocale(LC_NUMERIC, previousC.c_str());
+    std::locale::global(previous);
 }
 
 TEST(ImpressionRevenueBatch, PostedRevenueIsAppliedByTheNextFrameInOrder) {

@@ -1,6 +1,7 @@
 #include "game/core/audio_on_click.h"
 
 #include "game/core/audio_manager.h"
+#include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 
 namespace game::core {

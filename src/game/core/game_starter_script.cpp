@@ -51,10 +51,15 @@ platform::Routine GameStarter_Script::StartRoutine() {
         facade->StartMediationPlugin();
         kitReady = facade->IsPluginInitialized();
     }
-    co_await platform::WaitUntil{kitReady};
+    // Named waits: GCC 12 destroys a temporary holding a std::function twice when it is the
+    // operand of co_await.
+    const platform::WaitUntil untilKitReady{kitReady};
+    co_await untilKitReady;
 
     CustomAdsScript::GameStartEvent(engine());
-    co_await platform::WaitUntil{[] { return static_cast<bool>(GameplayManager::instance); }};
+    const platform::WaitUntil untilSwitcher{
+        [] { return static_cast<bool>(GameplayManager::instance); }};
+    co_await untilSwitcher;
 
     // The flags are read only now, so remote values fetched during the wait apply.
     CustomAdsScript* facade = CustomAdsScript::Instance.get();
