@@ -41,6 +41,16 @@ struct CallControl {
     Latency latency;
 };
 
+/// The steering of an analytics-like service (fire-and-forget calls, nothing to answer).
+struct AnalyticsControls {
+    /// The start call (initialise, activate, start). Succeed: started. Fail: the start does not
+    /// take, so later events are dropped. Throw: the call throws. NeverAnswer: as Fail.
+    Outcome start = Outcome::Succeed;
+    /// Every event call. Succeed: sent. Fail or NeverAnswer: dropped (recorded as a call, not in
+    /// the outbox). Throw: each call throws.
+    Outcome events = Outcome::Succeed;
+};
+
 /// Thrown by a stand-in's call when its control says Throw (as a real client library throws
 /// when its native side is missing or broken).
 class ServiceError : public std::runtime_error {

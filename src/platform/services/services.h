@@ -50,6 +50,7 @@ namespace platform {
 
 class Engine;
 class ServiceContext;
+class ServiceWorker;
 struct ServiceStandIns;
 struct Scenario;
 
@@ -118,6 +119,7 @@ private:
 
     std::unique_ptr<ServiceContext> context_;
     std::unique_ptr<ServiceStandIns> standIns_;
+    ServiceWorker* uiThread_ = nullptr;
     bool settleEachFrame_ = false;
 
     FirstAdNetwork* firstAdNetwork_ = nullptr;

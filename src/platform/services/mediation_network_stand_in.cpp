@@ -1,0 +1,556 @@
+#include "platform/services/mediation_network_stand_in.h"
+
+#include <array>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/services/service_context.h"
+#include "platform/services/service_names.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kService = service_names::kMediationNetwork;
+
+nlohmann::ordered_json UnitParams(MediationFormat format, const std::string& adUnitId) {
+    return {{"format", MediationFormatName(format)}, {"ad_unit_id", MaskSecretText(adUnitId)}};
+}
+
+Latency After(Latency base, double seconds) {
+    return {base.seconds + seconds, base.frames};
+}
+
+using Key = std::pair<MediationFormat, std::string>;
+
+}  // namespace
+
+struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNetworkStandIn::Core> {
+    explicit Core(ServiceContext& c) : ctx(c), worker(c.CreateWorker(std::string(kService))) {
+        for (auto& e : channels) {
+            auto report = [this](const std::string& what) {
+                ctx.log().Errorf("services: a mediation-network listener failed: {}", what);
+            };
+            e.loaded.SetErrorHandler(report);
+            e.loadFailed.SetErrorHandler(report);
+            e.displayed.SetErrorHandler(report);
+            e.displayFailed.SetErrorHandler(report);
+            e.hidden.SetErrorHandler(report);
+            e.clicked.SetErrorHandler(report);
+            e.revenuePaid.SetErrorHandler(report);
+            e.receivedReward.SetErrorHandler(report);
+        }
+    }
+
+    struct Unit {
+        bool ready = false;
+    };
+    struct View {
+        MediationViewPosition position;
+        std::optional<std::pair<float, float>> point;
+        float width = 320;
+        std::map<std::string, std::string> extras;
+        bool visible = false;
+        bool loaded = false;
+        bool impressionDone = false;
+        uint64_t generation = 0;  // a new view (after destroy) ignores the old one's answers
+        uint64_t loadGeneration = 0;
+    };
+    struct Showing {
+        MediationFormat format;
+        std::string adUnitId;
+        uint64_t generation;
+        bool rewardGiven = false;
+    };
+
+    ServiceContext& ctx;
+    ServiceWorker& worker;
+    std::array<MediationAdEvents, 4> channels;
+    mutable std::mutex mutex;
+    MediationNetworkControls controls;
+    bool mainThreadEvents = false;
+    bool initialized = false;
+    std::optional<bool> userConsent, doNotSell;
+    std::map<Key, Unit> units;
+    std::map<Key, View> views;
+    std::optional<Showing> showing;
+    uint64_t nextGeneration = 1;
+
+    MediationAdEvents& Channels(MediationFormat f) { return channels[static_cast<size_t>(f)]; }
+
+    void Post(Latency latency, DeliveryScheduler::Task task) {
+        bool onMain;
+        {
+            std::lock_guard lock(mutex);
+            onMain = mainThreadEvents;
+        }
+        ctx.Deliver(onMain ? nullptr : &worker, latency, std::move(task));
+    }
+
+    MediationUnitControls For(MediationFormat format, const std::string& adUnitId) const {
+        std::lock_guard lock(mutex);
+        if (auto it = controls.units.find(adUnitId); it != controls.units.end()) return it->second;
+        if (auto it = controls.formats.find(format); it != controls.formats.end())
+            return it->second;
+        return {};
+    }
+
+    MediationAdInfo Info(MediationFormat format, const std::string& adUnitId,
+                         const MediationUnitControls& c) const {
+        MediationAdInfo info;
+        info.adUnitIdentifier = adUnitId;
+        info.adFormat = MediationFormatName(format);
+        info.networkName = c.networkName;
+        info.networkPlacement = c.networkPlacement;
+        info.revenue = c.ad.revenue;
+        info.revenuePrecision = c.revenuePrecision;
+        return info;
+    }
+
+    std::optional<MediationErrorInfo> LoadError(const MediationUnitControls& c) const {
+        {
+            std::lock_guard lock(mutex);
+            if (!initialized)
+                return MediationErrorInfo{MediationErrorCode::NotInitialized,
+                                          "The SDK is not initialized", 0, ""};
+        }
+        if (!ctx.online())
+            return MediationErrorInfo{MediationErrorCode::NoNetwork, "No network connection", 0,
+                                      ""};
+        if (c.ad.load.outcome == Outcome::Fail) return c.loadError;
+        return std::nullopt;
+    }
+
+    void DisplayFailed(MediationFormat format, const std::string& adUnitId, Latency latency,
+                       MediationErrorInfo error, const MediationUnitControls& c) {
+        Post(latency, [self = shared_from_this(), format, adUnitId, error,
+                       info = Info(format, adUnitId, c)] {
+            self->Channels(format).displayFailed.Raise(adUnitId, error, info);
+        });
+    }
+
+    void GrantReward(uint64_t gen, const MediationUnitControls& c) {
+        MediationFormat format;
+        std::string adUnitId;
+        {
+            std::lock_guard lock(mutex);
+            if (!showing || showing->generation != gen || showing->rewardGiven) return;
+            showing->rewardGiven = true;
+            format = showing->format;
+            adUnitId = showing->adUnitId;
+        }
+        Channels(format).receivedReward.Raise(
+            adUnitId, MediationReward{c.ad.rewardType, static_cast<int>(c.ad.rewardAmount)},
+            Info(format, adUnitId, c));
+    }
+
+    void Finish(uint64_t gen, const MediationUnitControls& c) {
+        MediationFormat format;
+        std::string adUnitId;
+        {
+            std::lock_guard lock(mutex);
+            if (!showing || showing->generation != gen) return;
+            format = showing->format;
+            adUnitId = showing->adUnitId;
+            showing.reset();
+        }
+        Channels(format).hidden.Raise(adUnitId, Info(format, adUnitId, c));
+    }
+
+    void ViewImpression(MediationFormat format, const std::string& adUnitId, uint64_t generation,
+                        uint64_t loadGeneration, const MediationUnitControls& c) {
+        {
+            std::lock_guard lock(mutex);
+            auto it = views.find({format, adUnitId});
+            if (it == views.end() || it->second.generation != generation ||
+                it->second.loadGeneration != loadGeneration || !it->second.visible)
+                return;
+        }
+        RaiseViewImpression(format, adUnitId, c);
+    }
+
+    void RaiseViewImpression(MediationFormat format, const std::string& adUnitId,
+                             const MediationUnitControls& c) {
+        auto info = Info(format, adUnitId, c);
+        if (c.ad.paid) Channels(format).revenuePaid.Raise(adUnitId, info);
+        if (c.ad.click) Channels(format).clicked.Raise(adUnitId, info);
+    }
+
+    void LoadView(MediationFormat format, const std::string& adUnitId, uint64_t generation,
+                  const MediationUnitControls& c) {
+        uint64_t loadGen;
+        {
+            std::lock_guard lock(mutex);
+            auto it = views.find({format, adUnitId});
+            if (it == views.end() || it->second.generation != generation) return;
+            loadGen = ++it->second.loadGeneration;
+        }
+        if (c.ad.load.outcome == Outcome::NeverAnswer) return;
+        Post(c.ad.load.latency,
+             [self = shared_from_this(), format, adUnitId, generation, loadGen, c] {
+                 self->ViewLoadAnswered(format, adUnitId, generation, loadGen, c);
+             });
+    }
+
+    void ViewLoadAnswered(MediationFormat format, const std::string& adUnitId, uint64_t generation,
+                          uint64_t loadGen, const MediationUnitControls& c) {
+        {
+            auto error = LoadError(c);
+            bool impression = false;
+            {
+                std::lock_guard lock(mutex);
+                auto it = views.find({format, adUnitId});
+                if (it == views.end() || it->second.generation != generation ||
+                    it->second.loadGeneration != loadGen)
+                    return;
+                View& v = it->second;
+                v.loaded = !error;
+                if (!error) {
+                    v.impressionDone = v.visible;
+                    impression = v.visible;
+                }
+            }
+            if (error) {
+                Channels(format).loadFailed.Raise(adUnitId, *error);
+                return;
+            }
+            Channels(format).loaded.Raise(adUnitId, Info(format, adUnitId, c));
+            if (impression) RaiseViewImpression(format, adUnitId, c);
+        }
+    }
+};
+
+MediationNetworkStandIn::MediationNetworkStandIn(ServiceContext& context)
+    : core_(std::make_shared<Core>(context)) {}
+
+// The worker is stopped by the context before the stand-ins go, so no answer still holds `core_`.
+MediationNetworkStandIn::~MediationNetworkStandIn() = default;
+
+void MediationNetworkStandIn::SetSdkKey(const std::string& sdkKey) {
+    core_->ctx.Record(kService, "SetSdkKey", {{"sdk_key", MaskSecretText(sdkKey)}});
+}
+
+void MediationNetworkStandIn::SetTestDeviceAdvertisingIds(std::vector<std::string> ids) {
+    core_->ctx.Record(kService, "SetTestDeviceAdvertisingIds", {{"ids", ids}});
+}
+
+void MediationNetworkStandIn::SetEventsOnMainThread(bool onMainThread) {
+    core_->ctx.Record(kService, "SetEventsOnMainThread", {{"on_main_thread", onMainThread}});
+    std::lock_guard lock(core_->mutex);
+    core_->mainThreadEvents = onMainThread;
+}
+
+void MediationNetworkStandIn::SetVerboseLogging(bool verbose) {
+    core_->ctx.Record(kService, "SetVerboseLogging", {{"verbose", verbose}});
+}
+
+void MediationNetworkStandIn::SetHasUserConsent(bool consent) {
+    core_->ctx.Record(kService, "SetHasUserConsent", {{"consent", consent}});
+    std::lock_guard lock(core_->mutex);
+    core_->userConsent = consent;
+}
+
+void MediationNetworkStandIn::SetDoNotSell(bool doNotSell) {
+    core_->ctx.Record(kService, "SetDoNotSell", {{"do_not_sell", doNotSell}});
+    std::lock_guard lock(core_->mutex);
+    core_->doNotSell = doNotSell;
+}
+
+void MediationNetworkStandIn::Initialize(
+    std::function<void(const MediationSdkConfiguration&)> onInitialized) {
+    core_->ctx.Record(kService, "Initialize");
+    CallControl c;
+    MediationSdkConfiguration configuration;
+    {
+        std::lock_guard lock(core_->mutex);
+        c = core_->controls.initialize;
+        configuration = core_->controls.configuration;
+    }
+    ServiceContext::ThrowIf(c.outcome, kService, "Initialize");
+    if (c.outcome == Outcome::NeverAnswer) return;
+    core_->Post(c.latency, [core = core_, ok = c.outcome == Outcome::Succeed, configuration,
+                            onInitialized = std::move(onInitialized)] {
+        {
+            std::lock_guard lock(core->mutex);
+            core->initialized = ok;
+        }
+        if (onInitialized) onInitialized(configuration);
+    });
+}
+
+bool MediationNetworkStandIn::IsInitialized() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->initialized;
+}
+
+void MediationNetworkStandIn::ShowMediationDebugger() {
+    core_->ctx.Record(kService, "ShowMediationDebugger");
+}
+
+MediationAdEvents& MediationNetworkStandIn::events(MediationFormat format) {
+    return core_->Channels(format);
+}
+
+void MediationNetworkStandIn::LoadAd(MediationFormat format, const std::string& adUnitId) {
+    core_->ctx.Record(kService, "LoadAd", UnitParams(format, adUnitId));
+    if (IsMediationViewFormat(format))
+        throw std::invalid_argument("LoadAd: views load when they are created");
+    const MediationUnitControls c = core_->For(format, adUnitId);
+    ServiceContext::ThrowIf(c.ad.load.outcome, kService, "LoadAd");
+    if (c.ad.load.outcome == Outcome::NeverAnswer) return;
+    core_->Post(c.ad.load.latency, [core = core_, format, adUnitId, c] {
+        if (auto error = core->LoadError(c)) {
+            core->Channels(format).loadFailed.Raise(adUnitId, *error);
+            return;
+        }
+        {
+            std::lock_guard lock(core->mutex);
+            core->units[{format, adUnitId}].ready = true;
+        }
+        core->Channels(format).loaded.Raise(adUnitId, core->Info(format, adUnitId, c));
+    });
+}
+
+bool MediationNetworkStandIn::IsAdReady(MediationFormat format, const std::string& adUnitId) const {
+    std::lock_guard lock(core_->mutex);
+    auto it = core_->units.find({format, adUnitId});
+    return it != core_->units.end() && it->second.ready;
+}
+
+void MediationNetworkStandIn::ShowAd(MediationFormat format, const std::string& adUnitId) {
+    core_->ctx.Record(kService, "ShowAd", UnitParams(format, adUnitId));
+    if (IsMediationViewFormat(format))
+        throw std::invalid_argument("ShowAd: views are shown with ShowView");
+    const MediationUnitControls c = core_->For(format, adUnitId);
+    ServiceContext::ThrowIf(c.ad.show.outcome, kService, "ShowAd");
+    std::optional<MediationErrorInfo> refusal;
+    uint64_t gen = 0;
+    {
+        std::lock_guard lock(core_->mutex);
+        Core::Unit& unit = core_->units[{format, adUnitId}];
+        if (!unit.ready) {
+            refusal = MediationErrorInfo{MediationErrorCode::FullscreenAdNotReady,
+                                         "The ad is not ready", 0, ""};
+        } else if (core_->showing) {
+            refusal = MediationErrorInfo{MediationErrorCode::FullscreenAdAlreadyShowing,
+                                         "Another full-screen ad is on screen", 0, ""};
+        } else if (c.ad.show.outcome == Outcome::Fail) {
+            unit.ready = false;
+            refusal = c.showError;
+        } else if (c.ad.show.outcome == Outcome::NeverAnswer) {
+            unit.ready = false;
+            return;
+        } else {
+            unit.ready = false;
+            gen = core_->nextGeneration++;
+            core_->showing = Core::Showing{format, adUnitId, gen};
+        }
+    }
+    if (refusal) {
+        core_->DisplayFailed(format, adUnitId, c.ad.show.latency, *refusal, c);
+        return;
+    }
+    core_->Post(c.ad.show.latency, [core = core_, format, adUnitId, gen, c] {
+        {
+            std::lock_guard lock(core->mutex);
+            if (!core->showing || core->showing->generation != gen) return;
+        }
+        auto info = core->Info(format, adUnitId, c);
+        auto& ch = core->Channels(format);
+        ch.displayed.Raise(adUnitId, info);
+        if (c.ad.paid) ch.revenuePaid.Raise(adUnitId, info);
+        if (c.ad.click) ch.clicked.Raise(adUnitId, info);
+    });
+    if (format == MediationFormat::Rewarded && c.ad.close == AdCloseMode::WithReward)
+        core_->Post(After(c.ad.show.latency, c.ad.rewardAfterSeconds),
+                    [core = core_, gen, c] { core->GrantReward(gen, c); });
+    if (c.ad.close != AdCloseMode::StayOpen)
+        core_->Post(After(c.ad.show.latency, c.ad.closeAfterSeconds),
+                    [core = core_, gen, c] { core->Finish(gen, c); });
+}
+
+void MediationNetworkStandIn::CreateView(MediationFormat format, const std::string& adUnitId,
+                                         MediationViewPosition position) {
+    auto params = UnitParams(format, adUnitId);
+    params["position"] = MediationViewPositionName(position);
+    core_->ctx.Record(kService, "CreateView", params);
+    if (!IsMediationViewFormat(format))
+        throw std::invalid_argument("CreateView: not a view format");
+    const MediationUnitControls c = core_->For(format, adUnitId);
+    ServiceContext::ThrowIf(c.ad.load.outcome, kService, "CreateView");
+    uint64_t generation;
+    {
+        std::lock_guard lock(core_->mutex);
+        Core::View view;
+        view.position = position;
+        view.width = format == MediationFormat::MRec ? 300.f : 320.f;
+        view.generation = generation = core_->nextGeneration++;
+        core_->views[{format, adUnitId}] = view;
+    }
+    core_->LoadView(format, adUnitId, generation, c);
+}
+
+namespace {
+
+/// Runs `change` on the view if it exists; false when it does not.
+template <class F>
+bool WithView(MediationNetworkStandIn::Core& core, MediationFormat format,
+              const std::string& adUnitId, F change) {
+    std::lock_guard lock(core.mutex);
+    auto it = core.views.find({format, adUnitId});
+    if (it == core.views.end()) return false;
+    change(it->second);
+    return true;
+}
+
+}  // namespace
+
+void MediationNetworkStandIn::SetViewWidth(MediationFormat format, const std::string& adUnitId,
+                                           float width) {
+    auto params = UnitParams(format, adUnitId);
+    params["width"] = width;
+    core_->ctx.Record(kService, "SetViewWidth", params);
+    WithView(*core_, format, adUnitId, [&](Core::View& v) { v.width = width; });
+}
+
+void MediationNetworkStandIn::SetViewExtraParameter(MediationFormat format,
+                                                    const std::string& adUnitId,
+                                                    const std::string& key,
+                                                    const std::string& value) {
+    auto params = UnitParams(format, adUnitId);
+    params["key"] = key;
+    params["value"] = value;
+    core_->ctx.Record(kService, "SetViewExtraParameter", params);
+    WithView(*core_, format, adUnitId, [&](Core::View& v) { v.extras[key] = value; });
+}
+
+void MediationNetworkStandIn::ShowView(MediationFormat format, const std::string& adUnitId) {
+    core_->ctx.Record(kService, "ShowView", UnitParams(format, adUnitId));
+    const MediationUnitControls c = core_->For(format, adUnitId);
+    ServiceContext::ThrowIf(c.ad.show.outcome, kService, "ShowView");
+    bool impression = false;
+    uint64_t generation = 0, loadGeneration = 0;
+    WithView(*core_, format, adUnitId, [&](Core::View& v) {
+        v.visible = true;
+        if (v.loaded && !v.impressionDone) {
+            v.impressionDone = true;
+            impression = true;
+            generation = v.generation;
+            loadGeneration = v.loadGeneration;
+        }
+    });
+    if (impression)
+        core_->Post(c.ad.show.latency,
+                    [core = core_, format, adUnitId, generation, loadGeneration, c] {
+                        core->ViewImpression(format, adUnitId, generation, loadGeneration, c);
+                    });
+}
+
+void MediationNetworkStandIn::HideView(MediationFormat format, const std::string& adUnitId) {
+    core_->ctx.Record(kService, "HideView", UnitParams(format, adUnitId));
+    WithView(*core_, format, adUnitId, [](Core::View& v) { v.visible = false; });
+}
+
+void MediationNetworkStandIn::DestroyView(MediationFormat format, const std::string& adUnitId) {
+    core_->ctx.Record(kService, "DestroyView", UnitParams(format, adUnitId));
+    std::lock_guard lock(core_->mutex);
+    core_->views.erase({format, adUnitId});
+}
+
+void MediationNetworkStandIn::SetViewPosition(MediationFormat format, const std::string& adUnitId,
+                                              MediationViewPosition position) {
+    auto params = UnitParams(format, adUnitId);
+    params["position"] = MediationViewPositionName(position);
+    core_->ctx.Record(kService, "SetViewPosition", params);
+    WithView(*core_, format, adUnitId, [&](Core::View& v) {
+        v.position = position;
+        v.point.reset();
+    });
+}
+
+void MediationNetworkStandIn::SetViewPosition(MediationFormat format, const std::string& adUnitId,
+                                              float x, float y) {
+    auto params = UnitParams(format, adUnitId);
+    params["x"] = x;
+    params["y"] = y;
+    core_->ctx.Record(kService, "SetViewPosition", params);
+    WithView(*core_, format, adUnitId, [&](Core::View& v) { v.point = std::pair{x, y}; });
+}
+
+void MediationNetworkStandIn::SetControls(MediationNetworkControls controls) {
+    std::lock_guard lock(core_->mutex);
+    core_->controls = std::move(controls);
+}
+
+MediationNetworkControls MediationNetworkStandIn::controls() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->controls;
+}
+
+void MediationNetworkStandIn::SetInitialize(CallControl control) {
+    std::lock_guard lock(core_->mutex);
+    core_->controls.initialize = control;
+}
+
+void MediationNetworkStandIn::SetFormat(MediationFormat format, MediationUnitControls controls) {
+    std::lock_guard lock(core_->mutex);
+    core_->controls.formats[format] = std::move(controls);
+}
+
+void MediationNetworkStandIn::SetUnit(const std::string& adUnitId, MediationUnitControls controls) {
+    std::lock_guard lock(core_->mutex);
+    core_->controls.units[adUnitId] = std::move(controls);
+}
+
+MediationUnitControls MediationNetworkStandIn::ControlsFor(MediationFormat format,
+                                                           const std::string& adUnitId) const {
+    return core_->For(format, adUnitId);
+}
+
+std::optional<MediationNetworkStandIn::ShowingAd> MediationNetworkStandIn::showing() const {
+    std::lock_guard lock(core_->mutex);
+    if (!core_->showing) return std::nullopt;
+    return ShowingAd{core_->showing->format, core_->showing->adUnitId};
+}
+
+bool MediationNetworkStandIn::CloseShowing(bool withReward) {
+    uint64_t gen;
+    MediationFormat format;
+    std::string adUnitId;
+    {
+        std::lock_guard lock(core_->mutex);
+        if (!core_->showing) return false;
+        gen = core_->showing->generation;
+        format = core_->showing->format;
+        adUnitId = core_->showing->adUnitId;
+    }
+    core_->ctx.Record(kService, "CloseShowing", {{"with_reward", withReward}});
+    const MediationUnitControls c = core_->For(format, adUnitId);
+    core_->Post(Latency{}, [core = core_, gen, c, withReward, format] {
+        if (withReward && format == MediationFormat::Rewarded) core->GrantReward(gen, c);
+        core->Finish(gen, c);
+    });
+    return true;
+}
+
+std::vector<MediationNetworkStandIn::ViewInfo> MediationNetworkStandIn::views() const {
+    std::lock_guard lock(core_->mutex);
+    std::vector<ViewInfo> out;
+    for (auto& [key, v] : core_->views)
+        out.push_back(
+            {key.first, key.second, v.position, v.point, v.width, v.extras, v.visible, v.loaded});
+    return out;
+}
+
+std::optional<bool> MediationNetworkStandIn::hasUserConsent() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->userConsent;
+}
+
+std::optional<bool> MediationNetworkStandIn::doNotSell() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->doNotSell;
+}
+
+}  // namespace platform
