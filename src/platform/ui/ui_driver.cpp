@@ -47,6 +47,17 @@ bool IsSameOrBelow(const GameObject* hit, const GameObject& target) {
     return false;
 }
 
+/// Some active raycast-target graphic on `o` or below it holds `point`.
+bool TakesHitsAt(const GameObject& o, Vec2 point) {
+    if (!o.activeInHierarchy()) return false;
+    for (Graphic* g : o.GetComponents<Graphic>())
+        if (g->enabled() && g->raycastTarget && g->rectTransform().ScreenRect().Contains(point))
+            return true;
+    for (const Transform* child : o.transform().children())
+        if (TakesHitsAt(child->gameObject(), point)) return true;
+    return false;
+}
+
 void PressAndRelease(UiSystem& ui, Vec2 at) {
     ui.PointerUpdate(UiDriver::kPointerId, at, true);
     ui.PointerUpdate(UiDriver::kPointerId, at, false);
@@ -81,10 +92,10 @@ UiDriveResult UiDriver::CheckReachable(Engine& engine, std::string_view path, Ga
         return Fail(fmt::format("'{}' is off screen", path));
     centre = visible.center();
     UiHit hit = ui.Raycast(centre);
-    if (!hit) return Fail(fmt::format("nothing on '{}' takes pointer hits at its centre", path));
-    if (!IsSameOrBelow(hit.object(), *object))
-        return Fail(fmt::format("'{}' is covered by '{}'", path, ObjectPath(*hit.object())));
-    return {true, ""};
+    if (hit && IsSameOrBelow(hit.object(), *object)) return {true, ""};
+    if (!hit || !TakesHitsAt(*object, centre))
+        return Fail(fmt::format("nothing on '{}' takes pointer hits at its centre", path));
+    return Fail(fmt::format("'{}' is covered by '{}'", path, ObjectPath(*hit.object())));
 }
 
 UiDriveResult UiDriver::Click(Engine& engine, std::string_view path) {
