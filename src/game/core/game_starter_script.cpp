@@ -51,15 +51,10 @@ platform::Routine GameStarter_Script::StartRoutine() {
         facade->StartMediationPlugin();
         kitReady = facade->IsPluginInitialized();
     }
-    // Named waits: GCC 12 destroys a temporary holding a std::function twice when it is the
-    // operand of co_await.
-    const platform::WaitUntil untilKitReady{kitReady};
-    co_await untilKitReady;
+    co_await platform::WaitUntil{[&kitReady] { return kitReady(); }};
 
     CustomAdsScript::GameStartEvent(engine());
-    const platform::WaitUntil untilSwitcher{
-        [] { return static_cast<bool>(GameplayManager::instance); }};
-    co_await untilSwitcher;
+    co_await platform::WaitUntil{[] { return static_cast<bool>(GameplayManager::instance); }};
 
     // The flags are read only now, so remote values fetched during the wait apply.
     CustomAdsScript* facade = CustomAdsScript::Instance.get();

@@ -4,7 +4,7 @@
 //         co_await WaitForSeconds{1.0f};        // scaled seconds
 //         co_await WaitForSecondsRealtime{0.5f}; // real seconds, ignores the time scale
 //         co_await NextFrame{};
-//         co_await WaitUntil{[this] { return ready; }};
+//         co_await WaitUntil{[this] { return ready; }};  // capture pointers/references only
 //         co_await Child();                      // runs a nested routine to its end
 //     }
 //     StartCoroutine(Countdown());
@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -103,17 +104,34 @@ struct WaitForEndOfFrame {
     auto operator co_await() const;
 };
 
-/// Resumes once the predicate holds; tested once per frame from the next frame on.
-struct WaitUntil {
-    std::function<bool()> predicate;
-    auto operator co_await() const;
-};
+namespace detail {
+template <class F>
+struct PredicateAwaiter;
+}
 
-/// Resumes once the predicate is false; tested once per frame from the next frame on.
-struct WaitWhile {
-    std::function<bool()> predicate;
-    auto operator co_await() const;
+/// Resumes once the predicate holds; tested once per frame from the next frame on.
+/// The predicate must be trivially destructible (capture pointers or references, e.g. `[this]`
+/// or `[&]`): GCC 12 may destroy the operand of co_await twice, which is harmless only then.
+template <class F>
+struct WaitUntil {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "capture only pointers or references in a WaitUntil predicate");
+    F predicate;
+    auto operator co_await() const { return detail::PredicateAwaiter<F>{&predicate, false}; }
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
+
+/// Resumes once the predicate is false; same rules as WaitUntil.
+template <class F>
+struct WaitWhile {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "capture only pointers or references in a WaitWhile predicate");
+    F predicate;
+    auto operator co_await() const { return detail::PredicateAwaiter<F>{&predicate, true}; }
+};
+template <class F>
+WaitWhile(F) -> WaitWhile<F>;
 
 enum class WaitKind : uint8_t { NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, Until, Child };
 
@@ -129,31 +147,39 @@ namespace detail {
 /// Registers the wait with the routine's scheduler. Defined in routine_scheduler.cpp.
 void SuspendOn(Routine::Handle h, WaitRequest request);
 
+// Awaiters hold no owning members, so a doubly destroyed temporary (see WaitUntil) is harmless;
+// the predicate is copied into the scheduler's record when the routine suspends.
 struct WaitAwaiter {
-    WaitRequest request;
+    WaitKind kind;
+    double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { SuspendOn(h, std::move(request)); }
+    void await_suspend(Routine::Handle h) { SuspendOn(h, WaitRequest{kind, seconds, {}, false}); }
+    void await_resume() const noexcept {}
+};
+
+template <class F>
+struct PredicateAwaiter {
+    const F* predicate;
+    bool invert;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) {
+        SuspendOn(h, WaitRequest{WaitKind::Until, 0, std::function<bool()>(*predicate), invert});
+    }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
 
 inline auto WaitForSeconds::operator co_await() const {
-    return detail::WaitAwaiter{{WaitKind::ScaledSeconds, seconds, {}, false}};
+    return detail::WaitAwaiter{WaitKind::ScaledSeconds, seconds};
 }
 inline auto WaitForSecondsRealtime::operator co_await() const {
-    return detail::WaitAwaiter{{WaitKind::RealSeconds, seconds, {}, false}};
+    return detail::WaitAwaiter{WaitKind::RealSeconds, seconds};
 }
 inline auto NextFrame::operator co_await() const {
-    return detail::WaitAwaiter{{WaitKind::NextFrame, 0, {}, false}};
+    return detail::WaitAwaiter{WaitKind::NextFrame, 0};
 }
 inline auto WaitForEndOfFrame::operator co_await() const {
-    return detail::WaitAwaiter{{WaitKind::EndOfFrame, 0, {}, false}};
-}
-inline auto WaitUntil::operator co_await() const {
-    return detail::WaitAwaiter{{WaitKind::Until, 0, predicate, false}};
-}
-inline auto WaitWhile::operator co_await() const {
-    return detail::WaitAwaiter{{WaitKind::Until, 0, predicate, true}};
+    return detail::WaitAwaiter{WaitKind::EndOfFrame, 0};
 }
 
 }  // namespace platform
