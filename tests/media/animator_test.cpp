@@ -248,3 +248,25 @@ TEST_F(AnimatorTest, PlayJumpsAndCrossFadeFades) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped helicopter: hovers on a loop, and the death flag plays the crash clip, whose two
+// rotation curves must land together.
+TEST(ShippedControllers, HelicopterCrashesWhenDead) {
+    Engine engine;
+    auto& heli = engine.CreateObject("heli");
+    auto& animator = heli.AddComponent<Animator>();
+    animator.controller = RuntimeAnimatorController{"Helicopter"};
+    animator.SetBool("IsDead", false);
+    engine.RunFor(3.0, 100.0);
+    EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).name, "Fly");
+    EXPECT_LT(std::fabs(heli.transform().localPosition().y), 0.31f);
+    animator.SetBool("IsDead", true);
+    engine.RunFor(2.0, 100.0);
+    EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).name, "Crash");
+    EXPECT_NEAR(heli.transform().localPosition().y, -12.f, 1e-3f);
+    EXPECT_TRUE(ApproxEqual(heli.transform().localRotation(), Quat::Euler(20, 0, 35), 0.05f));
+}
+
+}  // namespace
