@@ -1,9 +1,15 @@
 #include "game/content_rules.h"
 
+#include "game/core/mission_content_rules.h"
+#include "platform/engine/engine.h"
+
 namespace game {
 
 std::vector<platform::ContentIssue> CheckGameContent(platform::Engine& engine) {
-    return {};
+    std::vector<platform::ContentIssue> issues;
+    for (auto& issue : core::CheckMissionContent(engine.config().contentDir))
+        issues.push_back(std::move(issue));
+    return issues;
 }
 
 }  // namespace game

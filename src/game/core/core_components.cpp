@@ -6,6 +6,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/loading_screen.h"
 #include "game/core/main_menu_first_run.h"
+#include "game/core/mission_components.h"
 #include "platform/engine/component_registry.h"
 
 namespace game::core {
@@ -17,6 +18,7 @@ void RegisterCoreComponents(platform::ComponentRegistry& registry) {
     registry.Register<Audio_Manager>("Audio_Manager");
     registry.Register<Audio_OnClick>("Audio_OnClick");
     registry.Register<MainMenuFirstRun>("MainMenuFirstRun");
+    RegisterMissionComponents(registry);
 }
 
 }  // namespace game::core

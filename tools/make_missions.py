@@ -1,0 +1,796 @@
+#!/usr/bin/env python3
+"""Generates the game's missions and their environment scenes.
+
+Writes, from the tables in this file:
+  content/missions/environments.json   every environment scene: layout, route, spawns
+  content/missions/old_missions.json    the older mission set (test mission + 36 missions)
+  content/missions/new_missions.json    the newer mission set (test mission + 56 missions)
+  content/scenes/env_*.json             one scene per environment (build indices 2..36)
+  content/scenes/index.json             the environment entries (other entries are kept)
+  content/scenes/controller.json        the mission session, the player rig, both mission
+                                        loaders with their missions, the routes and the play,
+                                        victory and defeat screens (other objects are kept)
+
+Design:
+  * An environment is a layout (ground, buildings, cover and props as boxes and shapes, a
+    walkable strip for the player) played at one size: k firing positions along the layout's
+    route, each facing an enemy position. Ten layouts, each at several sizes, fill the 35 build
+    indices; missions of both sets share environments.
+  * Routes live in the controller scene (the mission object hands its points to the player rig
+    before the environment has loaded); missions that play the same environment share its route.
+  * Difficulty rises with the level: enemies from 1 to 8 (plus a few bonus enemies beside
+    explosives in the larger environments), spare bullets fall from 5 (levels 1 to 5 are
+    unlimited anyway) to 1, coins rise. From level 6 on every mission has at least as many
+    bullets as enemies.
+  * Later features fill the spawn points and read the move-point details; the components they
+    bring are emitted once their type names are listed in LANDED_COMPONENTS.
+
+Usage: tools/make_missions.py [repo_root]   (default: the repository holding this script)
+"""
+
+import json
+import math
+import random
+import sys
+from pathlib import Path
+
+# Component types of later features that scene files may name once they exist.
+LANDED_COMPONENTS = set()
+
+OLD_SET_MISSIONS = 36
+NEW_SET_MISSIONS = 56
+FIRST_ENV_INDEX = 2
+LAST_ENV_INDEX = 36
+
+# How many environments of each size (firing positions): 35 in all.
+SIZES = {1: 3, 2: 4, 3: 5, 4: 5, 5: 5, 6: 5, 7: 4, 8: 4}
+
+STANDING, CROUCH, PRONE = 0, 1, 2
+
+# Ten layouts. Each station is (x, z, stance); the enemy faced from station i stands at
+# targets[i] = (x, y, z). Buildings and cover are (x, z, width, depth, height); props are
+# (kind, x, z, size) with kind "sphere" or "capsule".
+LAYOUTS = [
+    {
+        "name": "DesertOutpost",
+        "ground": (240, 260),
+        "stations": [(-60, 0, CROUCH), (-42, 3, STANDING), (-24, -2, CROUCH), (-6, 2, PRONE),
+                     (12, -1, CROUCH), (30, 3, STANDING), (48, 0, CROUCH), (66, 2, PRONE)],
+        "targets": [(-70, 6, 80), (-40, 0, 95), (-20, 4, 110), (0, 8, 120),
+                    (20, 0, 90), (35, 6, 130), (55, 3, 100), (75, 0, 140)],
+        "buildings": [(-70, 80, 12, 10, 6), (-20, 112, 14, 12, 4), (0, 122, 10, 10, 8),
+                      (35, 132, 16, 10, 6), (55, 102, 10, 8, 3), (-45, 140, 20, 12, 10)],
+        "cover": [(-60, 5, 4, 1, 1.2), (-24, 3, 5, 1, 1.2), (12, 4, 4, 1, 1.2), (48, 5, 4, 1, 1.2),
+                  (-40, 92, 6, 1, 1.5), (20, 87, 6, 1, 1.5), (75, 136, 5, 1, 1.5)],
+        "props": [("capsule", -30, 60, 1.5), ("capsule", 40, 70, 1.5), ("sphere", 5, 150, 4)],
+        "passThrough": [],
+    },
+    {
+        "name": "HarborDocks",
+        "ground": (260, 240),
+        "stations": [(-66, -3, STANDING), (-48, 0, CROUCH), (-30, 4, CROUCH), (-12, 0, STANDING),
+                     (6, -2, PRONE), (24, 2, CROUCH), (42, 0, STANDING), (60, 3, CROUCH)],
+        "targets": [(-60, 5, 70), (-45, 0, 85), (-25, 10, 100), (-5, 5, 90),
+                    (15, 0, 115), (30, 10, 105), (45, 5, 125), (65, 0, 95)],
+        "buildings": [(-60, 70, 12, 3, 5), (-25, 100, 12, 3, 10), (-5, 90, 12, 3, 5),
+                      (30, 105, 12, 3, 10), (45, 125, 12, 3, 5), (0, 150, 80, 20, 14)],
+        "cover": [(-48, 4, 3, 3, 2.5), (-12, 5, 3, 3, 2.5), (24, 5, 3, 3, 2.5), (60, 6, 3, 3, 2.5),
+                  (-45, 82, 4, 2, 1.5), (15, 112, 4, 2, 1.5), (65, 92, 4, 2, 1.5)],
+        "props": [("capsule", -80, 120, 3), ("capsule", 80, 120, 3), ("sphere", 20, 60, 2)],
+        "passThrough": [2, 5],
+    },
+    {
+        "name": "SnowBase",
+        "ground": (240, 280),
+        "stations": [(-58, 2, PRONE), (-40, 0, PRONE), (-22, 3, CROUCH), (-4, -1, PRONE),
+                     (14, 2, CROUCH), (32, 0, PRONE), (50, 3, STANDING), (68, 0, PRONE)],
+        "targets": [(-55, 0, 110), (-35, 4, 125), (-15, 0, 100), (5, 6, 140),
+                    (25, 0, 120), (40, 4, 150), (60, 0, 115), (75, 8, 160)],
+        "buildings": [(-35, 127, 18, 10, 4), (5, 142, 14, 10, 6), (40, 152, 20, 12, 4),
+                      (75, 162, 10, 10, 8), (-70, 150, 12, 12, 6)],
+        "cover": [(-58, 6, 6, 1, 0.6), (-40, 4, 6, 1, 0.6), (-4, 4, 6, 1, 0.6), (32, 4, 6, 1, 0.6),
+                  (68, 4, 6, 1, 0.6), (-55, 106, 5, 1, 1.5), (25, 116, 5, 1, 1.5)],
+        "props": [("sphere", 0, 180, 12), ("capsule", -20, 80, 2), ("capsule", 60, 90, 2)],
+        "passThrough": [],
+    },
+    {
+        "name": "JungleCamp",
+        "ground": (220, 220),
+        "stations": [(-54, 0, CROUCH), (-38, 4, STANDING), (-22, -2, CROUCH), (-6, 3, CROUCH),
+                     (10, 0, STANDING), (26, 4, CROUCH), (42, -1, PRONE), (58, 2, CROUCH)],
+        "targets": [(-50, 0, 55), (-35, 3, 65), (-18, 0, 60), (0, 3, 75),
+                    (15, 0, 70), (28, 3, 80), (45, 0, 65), (60, 3, 85)],
+        "buildings": [(-35, 67, 6, 6, 3), (0, 77, 8, 6, 3), (28, 82, 6, 6, 3), (60, 87, 8, 6, 3)],
+        "cover": [(-54, 4, 3, 1, 1.1), (-22, 2, 3, 1, 1.1), (-6, 7, 3, 1, 1.1), (26, 8, 3, 1, 1.1),
+                  (58, 6, 3, 1, 1.1), (-50, 52, 4, 1, 1.2), (45, 62, 4, 1, 1.2)],
+        "props": [("capsule", -45, 30, 1), ("capsule", -10, 35, 1), ("capsule", 20, 28, 1),
+                  ("capsule", 50, 40, 1), ("capsule", -60, 90, 1), ("capsule", 35, 100, 1)],
+        "passThrough": [1, 4, 6],
+    },
+    {
+        "name": "CityRooftops",
+        "ground": (240, 240),
+        "stations": [(-60, 0, PRONE), (-40, 2, CROUCH), (-20, 0, PRONE), (0, 3, STANDING),
+                     (20, 0, PRONE), (40, 2, CROUCH), (60, 0, PRONE), (70, 5, STANDING)],
+        "targets": [(-55, 24, 90), (-35, 18, 100), (-15, 30, 110), (5, 12, 95),
+                    (25, 24, 120), (45, 18, 105), (60, 30, 130), (75, 12, 100)],
+        "buildings": [(-55, 90, 14, 14, 24), (-35, 100, 12, 12, 18), (-15, 110, 14, 14, 30),
+                      (5, 95, 12, 12, 12), (25, 120, 14, 14, 24), (45, 105, 12, 12, 18),
+                      (60, 130, 14, 14, 30), (75, 100, 10, 10, 12), (0, -20, 160, 20, 20)],
+        "cover": [(-60, 4, 4, 1, 0.8), (-20, 4, 4, 1, 0.8), (20, 4, 4, 1, 0.8), (60, 4, 4, 1, 0.8)],
+        "props": [("capsule", -30, 40, 1), ("sphere", 30, 50, 2)],
+        "passThrough": [3],
+    },
+    {
+        "name": "OilRefinery",
+        "ground": (260, 260),
+        "stations": [(-64, 0, STANDING), (-46, -3, CROUCH), (-28, 2, STANDING), (-10, 0, CROUCH),
+                     (8, 3, PRONE), (26, 0, CROUCH), (44, -2, STANDING), (62, 2, CROUCH)],
+        "targets": [(-60, 0, 85), (-42, 8, 100), (-24, 0, 90), (-5, 12, 115),
+                    (12, 0, 105), (30, 8, 125), (48, 0, 110), (66, 12, 135)],
+        "buildings": [(-42, 100, 8, 8, 8), (-5, 115, 8, 8, 12), (30, 125, 8, 8, 8),
+                      (66, 135, 8, 8, 12), (0, 160, 100, 12, 6)],
+        "cover": [(-64, 4, 3, 1, 1.3), (-28, 5, 3, 1, 1.3), (8, 6, 3, 1, 1.3), (44, 3, 3, 1, 1.3),
+                  (-60, 81, 5, 1, 1.5), (12, 101, 5, 1, 1.5), (48, 106, 5, 1, 1.5)],
+        "props": [("capsule", -50, 130, 6), ("capsule", -20, 140, 6), ("capsule", 20, 145, 6),
+                  ("sphere", 50, 150, 7), ("sphere", -75, 120, 5)],
+        "passThrough": [2],
+    },
+    {
+        "name": "MountainPass",
+        "ground": (240, 300),
+        "stations": [(-56, 0, PRONE), (-40, 4, CROUCH), (-24, 8, PRONE), (-8, 12, CROUCH),
+                     (8, 8, PRONE), (24, 4, CROUCH), (40, 0, PRONE), (56, 4, CROUCH)],
+        "targets": [(-50, 10, 130), (-30, 14, 150), (-10, 6, 140), (10, 18, 170),
+                    (25, 10, 155), (40, 16, 180), (55, 8, 145), (70, 20, 190)],
+        "buildings": [(-30, 152, 10, 8, 4), (10, 172, 10, 8, 4), (40, 182, 10, 8, 4),
+                      (70, 192, 10, 8, 4), (-80, 170, 30, 40, 25), (90, 150, 30, 50, 30)],
+        "cover": [(-56, 4, 5, 2, 0.7), (-24, 12, 5, 2, 0.7), (8, 12, 5, 2, 0.7), (40, 4, 5, 2, 0.7),
+                  (-50, 126, 6, 2, 1.5), (25, 151, 6, 2, 1.5), (55, 141, 6, 2, 1.5)],
+        "props": [("sphere", -20, 60, 5), ("sphere", 30, 70, 6), ("sphere", 0, 100, 4)],
+        "passThrough": [3, 6],
+    },
+    {
+        "name": "Airfield",
+        "ground": (300, 260),
+        "stations": [(-70, 0, STANDING), (-50, 2, CROUCH), (-30, 0, PRONE), (-10, 3, CROUCH),
+                     (10, 0, STANDING), (30, 2, CROUCH), (50, 0, PRONE), (70, 3, CROUCH)],
+        "targets": [(-65, 0, 95), (-45, 20, 110), (-25, 0, 120), (-5, 0, 100),
+                    (15, 6, 130), (35, 0, 115), (55, 0, 140), (75, 6, 125)],
+        "buildings": [(-45, 112, 6, 6, 20), (15, 132, 30, 20, 6), (75, 127, 30, 20, 6),
+                      (-80, 140, 30, 20, 10)],
+        "cover": [(-70, 4, 3, 2, 1.2), (-30, 4, 3, 2, 1.2), (10, 4, 3, 2, 1.2), (50, 4, 3, 2, 1.2),
+                  (-65, 91, 5, 2, 1.5), (-5, 96, 5, 2, 1.5), (55, 136, 5, 2, 1.5)],
+        "props": [("capsule", -25, 70, 2), ("capsule", 35, 80, 2), ("sphere", 0, 60, 1.5)],
+        "passThrough": [],
+        "extra": [(0, 80, 200, 20, 0.05)],
+    },
+    {
+        "name": "PrisonCompound",
+        "ground": (240, 240),
+        "stations": [(-60, 0, CROUCH), (-42, 3, STANDING), (-24, 0, CROUCH), (-6, 3, PRONE),
+                     (12, 0, CROUCH), (30, 3, STANDING), (48, 0, CROUCH), (64, 3, PRONE)],
+        "targets": [(-55, 12, 80), (-38, 0, 95), (-20, 6, 105), (0, 12, 115),
+                    (18, 0, 100), (32, 6, 120), (50, 12, 110), (68, 0, 125)],
+        "buildings": [(-55, 80, 5, 5, 12), (0, 115, 5, 5, 12), (50, 110, 5, 5, 12),
+                      (-20, 107, 16, 10, 6), (32, 122, 16, 10, 6), (0, 140, 150, 2, 5)],
+        "cover": [(-60, 4, 4, 1, 1.2), (-24, 4, 4, 1, 1.2), (12, 4, 4, 1, 1.2), (48, 4, 4, 1, 1.2),
+                  (-38, 91, 5, 1, 1.5), (18, 96, 5, 1, 1.5), (68, 121, 5, 1, 1.5)],
+        "props": [("capsule", -70, 60, 1), ("capsule", 70, 60, 1)],
+        "passThrough": [4],
+        "extra": [(0, 60, 150, 2, 4)],
+    },
+    {
+        "name": "VillageFarm",
+        "ground": (220, 240),
+        "stations": [(-54, 0, STANDING), (-36, 3, CROUCH), (-18, 0, STANDING), (0, 3, CROUCH),
+                     (18, 0, PRONE), (36, 3, CROUCH), (54, 0, STANDING), (66, 3, CROUCH)],
+        "targets": [(-50, 0, 65), (-30, 5, 75), (-12, 0, 70), (5, 5, 85),
+                    (22, 0, 80), (38, 5, 95), (55, 0, 85), (70, 5, 100)],
+        "buildings": [(-30, 77, 12, 8, 5), (5, 87, 14, 10, 7), (38, 97, 12, 8, 5),
+                      (70, 102, 10, 8, 5), (-60, 110, 16, 12, 8)],
+        "cover": [(-54, 4, 2, 2, 1.4), (-18, 4, 2, 2, 1.4), (18, 4, 2, 2, 1.4), (54, 4, 2, 2, 1.4),
+                  (-50, 61, 4, 2, 1.4), (-12, 66, 4, 2, 1.4), (22, 76, 4, 2, 1.4)],
+        "props": [("capsule", -40, 40, 1.2), ("capsule", 10, 45, 1.2), ("sphere", 45, 50, 2.5)],
+        "passThrough": [2, 5],
+    },
+]
+
+
+def r2(v):
+    return round(float(v), 2)
+
+
+def vec(x, y, z):
+    return [r2(x), r2(y), r2(z)]
+
+
+def yaw_towards(frm, to):
+    dx, dz = to[0] - frm[0], to[2] - frm[2]
+    return r2(math.degrees(math.atan2(dx, dz)))
+
+
+def scope_zoom(frm, to):
+    """Field of view of the scope at a firing position: a farther enemy gets a tighter view."""
+    d = math.dist(frm, to)
+    return float(max(6, min(25, round(1500.0 / d))))
+
+
+def details(stance, should_kill, should_run=False, no_delay=False, zoom=15.0):
+    return {"movepointtype": stance, "ShouldRun": should_run, "ShouldKill": should_kill,
+            "NoDelay": no_delay, "KeepZoom": False, "ScopeZoomValue": zoom,
+            "OverrideSpeed": False, "CustomSpeed": 5.0}
+
+
+# ---------------------------------------------------------------------------------------------
+# Environments
+
+
+def encounter(k, layout_index):
+    """The enemies, hostages and objects of an environment with k firing positions."""
+    if k <= 2:
+        return {"mode": "OneAfterAnother", "TotalNumberOfEnemys": k, "EnemiesPerMovePoint": [],
+                "IsLastDifferent": False, "hostages": 0, "explosives": 0, "interactables": 0}
+    if k <= 4:
+        return {"mode": "OneAfterAnother", "TotalNumberOfEnemys": k, "EnemiesPerMovePoint": [],
+                "IsLastDifferent": True, "hostages": 0, "explosives": 1, "interactables": 0}
+    if k <= 6:
+        # A batch per firing position; one batch has a bonus enemy beside an explosive.
+        batches = [1] * k
+        batches[(layout_index + 1) % k] = 2
+        return {"mode": "PerMovePoint", "TotalNumberOfEnemys": sum(batches),
+                "EnemiesPerMovePoint": batches, "IsLastDifferent": False, "hostages": 1,
+                "explosives": 2, "interactables": 0}
+    return {"mode": "AllAtOnce", "TotalNumberOfEnemys": k + 2, "EnemiesPerMovePoint": [],
+            "IsLastDifferent": False, "hostages": 2, "explosives": 2, "interactables": 1}
+
+
+def make_route(layout, k):
+    stations = layout["stations"][:k]
+    targets = layout["targets"][:k]
+    first = stations[0]
+    start = vec(first[0] - 12, 0, first[1] - 14)
+    moves, enemies = [], []
+    for i, ((x, z, stance), target) in enumerate(zip(stations, targets)):
+        if i in layout["passThrough"] and i > 0:
+            px, pz = stations[i - 1][0], stations[i - 1][1]
+            moves.append({"position": vec((px + x) / 2, 0, min(pz, z) - 6),
+                          "details": details(STANDING, False, should_run=True, no_delay=True)})
+        pos = vec(x, 0, z)
+        moves.append({"position": pos, "yaw": yaw_towards(pos, target),
+                      "details": details(stance, True, zoom=scope_zoom(pos, target))})
+        enemies.append(vec(*target))
+    last = stations[-1]
+    end = {"position": vec(last[0] + 10, 0, last[1] - 12), "details": details(STANDING, False)}
+    return {"start": {"position": start, "yaw": 0.0}, "movePoints": moves,
+            "enemyPoints": enemies, "end": end}
+
+
+def spawn_points(layout, k, enc, rnd):
+    """Spawn positions: enemies at the faced positions (bonus ones beside them), hostages and
+    explosives among the enemies, a heavy object over the last group, the chest on a roof."""
+    targets = layout["targets"][:k]
+    enemy = [vec(*t) for t in targets]
+    extra = enc["TotalNumberOfEnemys"] - k
+    if enc["mode"] == "PerMovePoint":
+        # Points are used in order, batch after batch.
+        enemy = []
+        for i, n in enumerate(enc["EnemiesPerMovePoint"]):
+            tx, ty, tz = targets[i]
+            for j in range(n):
+                enemy.append(vec(tx + 2.5 * j, ty, tz + 1.5 * j))
+    else:
+        for j in range(extra):
+            tx, ty, tz = targets[(j * 3 + 1) % k]
+            enemy.append(vec(tx + 3, ty, tz + 2))
+    hostages = []
+    for j in range(enc["hostages"]):
+        tx, ty, tz = targets[(j * 2 + 1) % k]
+        hostages.append(vec(tx - 2.5, ty, tz + 1))
+    explosives = []
+    for j in range(max(enc["explosives"], 1)):
+        tx, ty, tz = targets[(j * 2 + k // 2) % k]
+        explosives.append(vec(tx + 1.5, ty, tz - 2.0))
+    interactables = []
+    for j in range(max(enc["interactables"], 1)):
+        tx, ty, tz = targets[-1 - j % k]
+        interactables.append(vec(tx, ty + 8, tz))
+    b = layout["buildings"][rnd.randrange(len(layout["buildings"]))]
+    chest = vec(b[0], b[4] + 0.5, b[1])
+    return {"enemy": enemy, "hostages": hostages, "explosives": explosives,
+            "interactables": interactables, "chest": chest}
+
+
+def plan_environments():
+    envs = []
+    index = FIRST_ENV_INDEX
+    offset = 0
+    for k, count in SIZES.items():
+        for j in range(count):
+            li = (offset + j) % len(LAYOUTS)
+            layout = LAYOUTS[li]
+            rnd = random.Random(index * 7919)
+            enc = encounter(k, li)
+            name = f"{layout['name']}_{k}"
+            envs.append({
+                "buildIndex": index,
+                "name": name,
+                "file": f"env_{layout['name'].lower()}_{k}.json",
+                "layout": layout["name"],
+                "firingPositions": k,
+                "route": make_route(layout, k),
+                "spawns": {"enemy": {key: enc[key] for key in
+                                     ("mode", "TotalNumberOfEnemys", "EnemiesPerMovePoint",
+                                      "IsLastDifferent")},
+                           "TotalNumberOfHostages": enc["hostages"],
+                           "TotalNumberOfExplosives": enc["explosives"],
+                           "TotalNumberOfInteractables": enc["interactables"],
+                           "points": spawn_points(layout, k, enc, rnd)},
+            })
+            index += 1
+        offset += 3
+    assert index - 1 == LAST_ENV_INDEX, index
+    return envs
+
+
+def box(oid, name, parent, center, size, tag=None, layer=None):
+    o = {"id": oid, "name": name, "parent": parent, "position": center, "scale": size,
+         "components": [{"type": "BoxCollider"}]}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    return o
+
+
+def env_scene(env):
+    layout = next(l for l in LAYOUTS if l["name"] == env["layout"])
+    gw, gd = layout["ground"]
+    objs = [{"id": "environment", "name": f"Environment_{env['layout']}"},
+            box("ground", "Ground", "environment", vec(0, -0.5, gd / 2 - 40), vec(gw, 1, gd))]
+    objs.append({"id": "buildings", "name": "Buildings", "parent": "environment"})
+    for i, (x, z, w, d, h) in enumerate(layout["buildings"] + layout.get("extra", [])):
+        objs.append(box(f"building{i}", f"Building_{i}", "buildings", vec(x, h / 2, z),
+                        vec(w, h, d)))
+    objs.append({"id": "cover", "name": "Cover", "parent": "environment"})
+    for i, (x, z, w, d, h) in enumerate(layout["cover"]):
+        objs.append(box(f"cover{i}", f"Cover_{i}", "cover", vec(x, h / 2, z), vec(w, h, d)))
+    objs.append({"id": "props", "name": "Props", "parent": "environment"})
+    for i, (kind, x, z, s) in enumerate(layout["props"]):
+        if kind == "sphere":
+            comp = {"type": "SphereCollider"}
+            pos, scale = vec(x, s / 2, z), vec(s, s, s)
+        else:
+            comp = {"type": "CapsuleCollider"}
+            pos, scale = vec(x, s * 2, z), vec(s, s * 2, s)
+        objs.append({"id": f"prop{i}", "name": f"Prop_{i}", "parent": "props", "position": pos,
+                     "scale": scale, "components": [comp]})
+    xs = [p["position"][0] for p in env["route"]["movePoints"]]
+    xs += [env["route"]["start"]["position"][0], env["route"]["end"]["position"][0]]
+    objs.append({"id": "walkable", "name": "WalkableArea", "components": [{
+        "type": "NavArea",
+        "fields": {"regions": [{"min": vec(min(xs) - 10, -1, -30), "max": vec(max(xs) + 10, 3, 12)}]},
+    }]})
+    pts = env["spawns"]["points"]
+    objs.append({"id": "spawnPoints", "name": "SpawnPoints"})
+    groups = [("enemySpawns", "EnemySpwanPoints", "EnemySpwanPoint", pts["enemy"]),
+              ("hostageSpawns", "HostagesSpwanPoints", "HostageSpwanPoint", pts["hostages"]),
+              ("explosiveSpawns", "ExplosiveSpwanPoints", "ExplosiveSpwanPoint", pts["explosives"]),
+              ("interactableSpawns", "InteractablesSpwanPoints", "InteractableSpwanPoint",
+               pts["interactables"])]
+    for gid, gname, pname, points in groups:
+        objs.append({"id": gid, "name": gname, "parent": "spawnPoints"})
+        for i, p in enumerate(points):
+            objs.append({"id": f"{gid}{i}", "name": f"{pname}_{i}", "parent": gid,
+                         "position": p, "rotation": vec(0, 180, 0)})
+    objs.append({"id": "chestSpawn", "name": "ChestBoxTargetToSpawnPos", "parent": "spawnPoints",
+                 "position": pts["chest"]})
+    return {"name": env["name"], "objects": objs}
+
+
+# ---------------------------------------------------------------------------------------------
+# Missions
+
+
+def mission_values(level, count):
+    """Bullets, coins and size of the mission at `level` (1-based) of a set of `count`."""
+    p = (level - 1) / (count - 1)
+    k = min(8, 1 + int(p * 7.999))
+    win = 100 + int(round(p * (500 if count == OLD_SET_MISSIONS else 700) / 10.0)) * 10
+    lose = int(round(win * 0.25 / 5.0)) * 5
+    return k, win, lose
+
+
+def spare_bullets(level, count):
+    if level <= 5:
+        return 5
+    p = (level - 1) / (count - 1)
+    return max(1, int(round(4 - 3 * p)))
+
+
+def plan_set(name, count, envs):
+    by_size = {}
+    for e in envs:
+        by_size.setdefault(e["firingPositions"], []).append(e)
+    turn = {k: (0 if name == "old" else 1) for k in by_size}
+    missions = []
+    test_env = by_size[1][0]
+    missions.append({"position": 0, "level": 0, "test": True,
+                     "Connected_Scene": test_env["buildIndex"],
+                     "MissionBullets": test_env["spawns"]["enemy"]["TotalNumberOfEnemys"] + 5,
+                     "WinMoney": 100, "LoseMoney": 25, "IsSlowMoTutorial": False})
+    for level in range(1, count + 1):
+        k, win, lose = mission_values(level, count)
+        pool = by_size[k]
+        env = pool[turn[k] % len(pool)]
+        turn[k] += 1
+        enemies = env["spawns"]["enemy"]["TotalNumberOfEnemys"]
+        missions.append({"position": level, "level": level,
+                         "Connected_Scene": env["buildIndex"],
+                         "MissionBullets": enemies + spare_bullets(level, count),
+                         "WinMoney": win, "LoseMoney": lose, "IsSlowMoTutorial": level == 1})
+    return {"set": name, "missions": missions}
+
+
+# ---------------------------------------------------------------------------------------------
+# The controller scene
+
+
+def ui(oid, name, parent, components=None, active=True, pos=None, size=None):
+    o = {"id": oid, "name": name, "parent": parent}
+    if not active:
+        o["active"] = False
+    comps = [{"type": "RectTransform", "fields": {
+        "anchoredPosition": pos or [0, 0], "sizeDelta": size or [200, 60]}}]
+    o["components"] = comps + (components or [])
+    return o
+
+
+def text(value, size=28):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": 4}}
+
+
+def image(sprite=""):
+    return {"type": "Image", "fields": {"sprite": sprite}}
+
+
+def button(target, method):
+    return {"type": "Button", "fields": {"onClick": [
+        {"target": {"ref": target, "component": "AddtiveScript"}, "method": method}]}}
+
+
+def ref(oid, component=None):
+    r = {"ref": oid}
+    if component:
+        r["component"] = component
+    return r
+
+
+def route_objects(envs):
+    objs = [{"id": "routes", "name": "MissionRoutes"}]
+    for e in envs:
+        rid = f"route{e['buildIndex']}"
+        r = e["route"]
+        objs.append({"id": rid, "name": f"Route_{e['name']}", "parent": "routes"})
+        objs.append({"id": f"{rid}_start", "name": "StartPoint", "parent": rid,
+                     "position": r["start"]["position"],
+                     "rotation": [0, r["start"]["yaw"], 0]})
+        for i, m in enumerate(r["movePoints"]):
+            o = {"id": f"{rid}_move{i}", "name": f"MovePoint_{i}", "parent": rid,
+                 "position": m["position"], "rotation": [0, m.get("yaw", 0.0), 0]}
+            if "MovePointDetails" in LANDED_COMPONENTS:
+                o["components"] = [{"type": "MovePointDetails", "fields": m["details"]}]
+            objs.append(o)
+        for i, p in enumerate(r["enemyPoints"]):
+            objs.append({"id": f"{rid}_enemy{i}", "name": f"EnemyPoint_{i}", "parent": rid,
+                         "position": p})
+        o = {"id": f"{rid}_end", "name": "EndPoint", "parent": rid, "position": r["end"]["position"]}
+        if "MovePointDetails" in LANDED_COMPONENTS:
+            o["components"] = [{"type": "MovePointDetails", "fields": r["end"]["details"]}]
+        objs.append(o)
+    return objs
+
+
+def loader_objects(mset, loader_id, loader_name, envs, win_next, win_2x):
+    by_index = {e["buildIndex"]: e for e in envs}
+    objs = [{"id": loader_id, "name": loader_name, "active": False, "components": [{
+        "type": "AddtiveScript",
+        "fields": {
+            "MissionSet": [ref(f"{loader_id}_m{m['position']}") for m in mset["missions"]],
+            "MissionStartingBGs": ["mission_bg_1", "mission_bg_2"],
+            "MissionStartingVoices": ["mission_voice_1", "mission_voice_2"],
+            "winNextBtn": ref(win_next, "Button"),
+            "x2MultiplierBtn": ref(win_2x, "Button"),
+            "IsTestMode": False, "TestModeMissionNumber": 1, "IsTestModeMission": False,
+        }}]}]
+    for m in mset["missions"]:
+        env = by_index[m["Connected_Scene"]]
+        rid = f"route{env['buildIndex']}"
+        n_moves = len(env["route"]["movePoints"])
+        n_enemy = len(env["route"]["enemyPoints"])
+        fields = {
+            "Connected_Scene": m["Connected_Scene"],
+            "MissionBullets": m["MissionBullets"],
+            "StartPostion": ref(f"{rid}_start"),
+            "EndPostion": ref(f"{rid}_end"),
+            "MovePostion": [ref(f"{rid}_move{i}") for i in range(n_moves)],
+            "EnemyPostion": [ref(f"{rid}_enemy{i}") for i in range(n_enemy)],
+            "WinMoney": m["WinMoney"], "LoseMoney": m["LoseMoney"],
+            "IsSlowMoTutorial": m["IsSlowMoTutorial"],
+        }
+        if "PlayerMovement" in LANDED_COMPONENTS:
+            fields["ThePlayer"] = ref("rig", "PlayerMovement")
+        name = "TestMission" if m.get("test") else f"Mission_{m['level']}"
+        objs.append({"id": f"{loader_id}_m{m['position']}", "name": name, "parent": loader_id,
+                     "active": False,
+                     "components": [{"type": "MissionDataSetter", "fields": fields}]})
+    return objs
+
+
+def end_screen(prefix, title, loader, kind):
+    """One variant of the victory or defeat screen, with its normal and test layouts."""
+    objs = [ui(f"{prefix}", f"{title}", kind + "Panal", active=False, size=[1280, 720])]
+    for variant in ("normal", "test"):
+        vid = f"{prefix}_{variant}"
+        objs.append(ui(vid, f"{title}_{variant.capitalize()}", prefix, active=False,
+                       size=[1280, 720]))
+        if kind == "win":
+            objs.append(ui(f"{vid}_next", "NextButton", vid, [image("btn_next"),
+                           button(loader, "GotoNextLevel")], pos=[160, -260]))
+            objs.append(ui(f"{vid}_2x", "2XButton", vid, [image("btn_2x"),
+                           button(loader, "GotoNextLevel_2X_Reward")], pos=[-160, -260]))
+        else:
+            objs.append(ui(f"{vid}_retry", "RetryButton", vid, [image("btn_retry"),
+                           button(loader, "ResetLevel")], pos=[160, -260]))
+            objs.append(ui(f"{vid}_home", "HomeButton", vid, [image("btn_home"),
+                           button(loader, "GotoMainMenuLosePanelBtn")], pos=[-160, -260]))
+    return objs
+
+
+def screen_objects():
+    o = [{"id": "missionCanvas", "name": "MissionCanvas", "components": [
+        {"type": "Canvas", "fields": {"sortingOrder": 1}}]}]
+    # Play screens.
+    o.append(ui("playerCanves", "PlayerCanves", "missionCanvas", size=[1280, 720]))
+    o.append(ui("hudUI", "HUDUI", "playerCanves", size=[1280, 720]))
+    o.append(ui("bulletText", "BulletText", "hudUI", [text("X 0"),
+             {"type": "AnimationPlayer", "fields": {"playAutomatically": False}}],
+             pos=[-520, 300]))
+    o.append(ui("bulletUnlimited", "BulletUnlimitedIcon", "hudUI", [image("icon_unlimited"),
+             {"type": "AnimationPlayer", "fields": {"playAutomatically": False}}],
+             active=False, pos=[-520, 300], size=[80, 80]))
+    o.append(ui("moreBullets", "MoreBulletsBtnGameplay", "hudUI", [image("btn_more_bullets"),
+             {"type": "Button"}], active=False, pos=[-400, 300], size=[120, 60]))
+    o.append(ui("enemyTextBase", "EnemyTextBase", "hudUI", [image("panel_enemies")],
+             active=False, pos=[520, 300]))
+    o.append(ui("enemyText", "EnemyText", "enemyTextBase", [text("0/0")]))
+    o.append(ui("levelText", "LevelText", "hudUI", [text("1", 24)], pos=[0, 320]))
+    o.append(ui("headShot", "HeadShot", "hudUI", [image("banner_headshot"),
+             {"type": "AnimationPlayer", "fields": {"playAutomatically": False}}],
+             pos=[0, 160], size=[400, 120]))
+    o.append(ui("gamplayUI", "GamplayUI", "playerCanves", size=[1280, 720]))
+    o.append(ui("fireButton", "FireButton", "gamplayUI", [image("btn_fire"), {"type": "Button"}],
+             pos=[520, -240], size=[160, 160]))
+    o.append(ui("cancelAim", "CancelAimButton", "gamplayUI", [image("btn_cancel_aim"),
+             {"type": "Button"}], active=False, pos=[520, -60], size=[100, 100]))
+    o.append(ui("autoMoveLeft", "AutoMoveSide_Left", "gamplayUI", [image("arrow_left")],
+             active=False, pos=[-600, 0], size=[60, 200]))
+    o.append(ui("autoMoveRight", "AutoMoveSide_Right", "gamplayUI", [image("arrow_right")],
+             active=False, pos=[600, 0], size=[60, 200]))
+    o.append(ui("screenLocker", "ScreenLockerPanal", "missionCanvas", size=[1280, 720]))
+    o.append(ui("mainPanal", "MainPanal", "missionCanvas", [image("panel_locker")],
+             size=[1280, 720]))
+    o.append(ui("mainPanalSettings", "MainPanalSettings", "missionCanvas",
+             [image("panel_settings")], active=False, size=[800, 600]))
+    o.append(ui("chancePanal", "ChancePanal", "missionCanvas", [image("panel_revive")],
+             active=False, size=[800, 600]))
+    o.append(ui("hostageLosePanal", "HostageLosePanal", "missionCanvas",
+             [image("panel_hostage_lost"), ], active=False, size=[800, 300]))
+    o[-1]["components"].append(text("Hostage Killed!", 40))
+    # Victory.
+    o.append(ui("winPanal", "WinPanalObj", "missionCanvas", [image("panel_victory")],
+             active=False, size=[1280, 720]))
+    o.append(ui("winHeaderMoney", "WHeaderMoney", "winPanal", [text("0")], pos=[520, 320]))
+    o.append(ui("winReward", "RewardArea", "winPanal", size=[900, 200], pos=[0, 0]))
+    o.append(ui("rewardClaimBtn", "RewardClaimBtn", "winReward", [image("btn_claim")],
+             pos=[0, -90]))
+    o.append(ui("rewardOutline", "RewardOutline", "winReward", [image("outline_reward")],
+             size=[900, 200]))
+    o.append(ui("bigRewardImg", "BigRewardImg", "winReward", [image("reward_big")],
+             size=[120, 120], pos=[-380, 0]))
+    for i in range(5):
+        o.append(ui(f"rewardImg{i}", f"RewardImg_{i}", "winReward", [image(f"reward_zone_{i}")],
+                 size=[150, 60], pos=[-300 + 150 * i, 40]))
+    o.append(ui("winVFX", "WinVFXPanalObj", "winPanal", active=False, size=[600, 300],
+             pos=[0, 200]))
+    for tid, name in (("wKills", "WKills"), ("wHeadShot", "WHeadShot"), ("wMoney", "WMoney")):
+        o.append(ui(tid, name, "winVFX", [text("0")]))
+    # Defeat.
+    o.append(ui("losePanal", "LosePanalObj", "missionCanvas", [image("panel_defeat")],
+             active=False, size=[1280, 720]))
+    o.append(ui("loseHeaderMoney", "LHeaderMoney", "losePanal", [text("0")], pos=[520, 320]))
+    o.append(ui("loseVFX", "LoseVFXPanalObj", "losePanal", active=False, size=[600, 300],
+             pos=[0, 200]))
+    for tid, name in (("lKills", "LKills"), ("lHeadShot", "LHeadShot"), ("lMoney", "LMoney")):
+        o.append(ui(tid, name, "loseVFX", [text("0")]))
+    # The variants of each mission set.
+    o += end_screen("oldWinUI", "OldWinPanelUI", "oldLoader", "win")
+    o += end_screen("newWinUI", "NewWinPanelUI", "newLoader", "win")
+    o += end_screen("oldLoseUI", "OldLosePanelUI", "oldLoader", "lose")
+    o += end_screen("newLoseUI", "NewLosePanelUI", "newLoader", "lose")
+    return o
+
+
+def game_manager_object():
+    return {"id": "gameManager", "name": "GameManager", "components": [{
+        "type": "GameManager",
+        "fields": {
+            "HeadShotMultiplier": 10, "ExplotionMultiplier": 20,
+            "Wlooptime": 10, "Llooptime": 10,
+            "back": ref("rig/backCamera", "Camera"),
+            "Gun": ref("rig/gunCamera", "Camera"),
+            "CancelAimButton": ref("cancelAim"),
+            "AutoMoveSides": [ref("autoMoveLeft"), ref("autoMoveRight")],
+            "EnemyText": ref("enemyText", "Text"),
+            "EnemyTextBase": ref("enemyTextBase"),
+            "BulletText": ref("bulletText", "Text"),
+            "LevelText": ref("levelText", "Text"),
+            "BulletUnlimitedIcon": ref("bulletUnlimited"),
+            "MoreBulletsBtnGameplay": ref("moreBullets"),
+            "HeadShot": ref("headShot"),
+            "HeadShotSounds": ["head_shot_1", "head_shot_2"],
+            "RewardClaimBtn": ref("rewardClaimBtn", "Image"),
+            "RewardOutline": ref("rewardOutline", "Image"),
+            "BigRewardImg": ref("bigRewardImg", "Image"),
+            "RewardImg": [ref(f"rewardImg{i}", "Image") for i in range(5)],
+            "NewClaimImg": "btn_claim_boosted",
+            "NewOutline": "outline_reward_boosted",
+            "NewBigRewardImg": "reward_big_boosted",
+            "NewRewardImg": [f"reward_zone_{i}_boosted" for i in range(5)],
+            "PlayerCanves": ref("playerCanves"),
+            "MainPanal": ref("mainPanal"),
+            "ScreenLockerPanal": ref("screenLocker"),
+            "MainPanalSettings": ref("mainPanalSettings"),
+            "WinPanalObj": ref("winPanal"),
+            "WinVFXPanalObj": ref("winVFX"),
+            "LosePanalObj": ref("losePanal"),
+            "LoseVFXPanalObj": ref("loseVFX"),
+            "GunCameraObj": ref("rig/gunCamera"),
+            "BackCameraObj": ref("rig/backCamera"),
+            "ChancePanal": ref("chancePanal"),
+            "HostageLosePanal": ref("hostageLosePanal"),
+            "GamplayUI": ref("gamplayUI"),
+            "HUDUI": ref("hudUI"),
+            "FireButton": ref("fireButton"),
+            "InGameCameras": [ref("rig/backCamera", "Camera"), ref("rig/gunCamera", "Camera")],
+            "WKills": ref("wKills", "Text"), "WHeadShot": ref("wHeadShot", "Text"),
+            "WMoney": ref("wMoney", "Text"), "WHeaderMoney": ref("winHeaderMoney", "Text"),
+            "LKills": ref("lKills", "Text"), "LHeadShot": ref("lHeadShot", "Text"),
+            "LMoney": ref("lMoney", "Text"), "LHeaderMoney": ref("loseHeaderMoney", "Text"),
+            "WinVoices": ["win_voice_1", "win_voice_2"],
+            "LoseVoices": ["lose_voice_1", "lose_voice_2"],
+            "OldMissionLoader": ref("oldLoader"),
+            "oldWinpanelUI": ref("oldWinUI"), "oldLosepanelUI": ref("oldLoseUI"),
+            "NewMissionLoader": ref("newLoader"),
+            "newwinpanelUI": ref("newWinUI"), "newLosepanelUI": ref("newLoseUI"),
+            "winPanelNormalUI": ref("oldWinUI_normal"), "winPanelNormalUINew": ref("newWinUI_normal"),
+            "winPanelTestUI": ref("oldWinUI_test"), "winPanelTestUINew": ref("newWinUI_test"),
+            "losePanelNormalUI": ref("oldLoseUI_normal"),
+            "losePanelNormalUINew": ref("newLoseUI_normal"),
+            "losePanelTestUI": ref("oldLoseUI_test"), "losePanelTestUINew": ref("newLoseUI_test"),
+        }}]}
+
+
+# Ids this generator owns in the controller scene (with their children).
+OWNED_ROOTS = {"gameManager", "rig", "routes", "oldLoader", "newLoader", "missionCanvas"}
+
+
+def player_rig_template():
+    return {"objects": [
+        {"id": "player", "name": "Player", "tag": "Player", "components": [
+            {"type": "NavMeshAgent", "enabled": False,
+             "fields": {"speed": 5.0, "angularSpeed": 360.0, "stoppingDistance": 0.0}}]},
+        {"id": "backCamera", "name": "BackCamera", "parent": "player", "position": [0, 1.7, -2.5],
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 60.0, "depth": 0.0}},
+                        {"type": "AudioListener"}]},
+        {"id": "gunCamera", "name": "GunCamera", "parent": "player", "position": [0, 1.6, 0.2],
+         "active": False,
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 40.0, "depth": 1.0}}]},
+        {"id": "bulletShow", "name": "BulletShow", "parent": "gunCamera", "active": False},
+        {"id": "body", "name": "Body", "parent": "player", "position": [0, 0.9, 0],
+         "components": [{"type": "CapsuleCollider", "fields": {"radius": 0.35, "height": 1.8}}]},
+        {"id": "showCase", "name": "ShowCaseGun", "parent": "player", "position": [0.3, 1.3, 0.5]},
+    ]}
+
+
+# ---------------------------------------------------------------------------------------------
+# Writing
+
+
+def dump_compact(value):
+    return json.dumps(value, separators=(", ", ": "))
+
+
+def write_pretty(path, doc):
+    path.write_text(json.dumps(doc, indent=2) + "\n")
+
+
+def write_scene_lines(path, name, objects):
+    """A scene with one object per line: compact, still easy to diff."""
+    lines = ",\n".join("    " + dump_compact(o) for o in objects)
+    path.write_text('{\n  "name": ' + json.dumps(name) + ',\n  "objects": [\n' + lines +
+                    "\n  ]\n}\n")
+
+
+def owned(obj, by_id):
+    seen = set()
+    while obj is not None:
+        if obj.get("id") in OWNED_ROOTS:
+            return True
+        parent = obj.get("parent")
+        if parent is None or parent in seen:
+            return False
+        seen.add(parent)
+        obj = by_id.get(parent)
+    return False
+
+
+def merge_controller(path, mine):
+    """Replaces this generator's objects in the controller scene and keeps everyone else's
+    exactly as they are (they are written in the file's own indented layout)."""
+    doc = json.loads(path.read_text()) if path.exists() else {"name": "Controller", "objects": []}
+    objects = doc.get("objects", [])
+    by_id = {o.get("id"): o for o in objects}
+    kept = [o for o in objects if not owned(o, by_id)]
+    parts = []
+    for o in kept:
+        block = json.dumps(o, indent=2)
+        parts.append("\n".join("    " + line for line in block.split("\n")))
+    for o in mine:
+        parts.append("    " + dump_compact(o))
+    head = {k: v for k, v in doc.items() if k != "objects"}
+    head.setdefault("name", "Controller")
+    text = "{\n" + "".join(f"  {json.dumps(k)}: {json.dumps(v)},\n" for k, v in head.items())
+    text += '  "objects": [\n' + ",\n".join(parts) + "\n  ]\n}\n"
+    path.write_text(text)
+
+
+def merge_index(path, envs):
+    doc = json.loads(path.read_text()) if path.exists() else {"scenes": []}
+    others = [s for s in doc["scenes"]
+              if not FIRST_ENV_INDEX <= s["index"] <= LAST_ENV_INDEX]
+    mine = [{"index": e["buildIndex"], "name": e["name"], "file": e["file"]} for e in envs]
+    scenes = sorted(others + mine, key=lambda s: s["index"])
+    path.write_text('{\n  "scenes": [\n' +
+                    ",\n".join("    " + json.dumps(s) for s in scenes) + "\n  ]\n}\n")
+
+
+def main():
+    root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent
+    content = root / "content"
+    (content / "missions").mkdir(parents=True, exist_ok=True)
+    envs = plan_environments()
+    old = plan_set("old", OLD_SET_MISSIONS, envs)
+    new = plan_set("new", NEW_SET_MISSIONS, envs)
+
+    write_pretty(content / "missions" / "environments.json", {"environments": envs})
+    write_pretty(content / "missions" / "old_missions.json", old)
+    write_pretty(content / "missions" / "new_missions.json", new)
+    for env in envs:
+        scene = env_scene(env)
+        write_scene_lines(content / "scenes" / env["file"], scene["name"], scene["objects"])
+    merge_index(content / "scenes" / "index.json", envs)
+    write_pretty(content / "templates" / "PlayerRig.json", player_rig_template())
+
+    mine = [game_manager_object(), {"id": "rig", "template": "PlayerRig"}]
+    mine += route_objects(envs)
+    mine += loader_objects(old, "oldLoader", "OldMissionLoader", envs, "oldWinUI_normal_next",
+                           "oldWinUI_normal_2x")
+    mine += loader_objects(new, "newLoader", "NewMissionLoader", envs, "newWinUI_normal_next",
+                           "newWinUI_normal_2x")
+    mine += screen_objects()
+    merge_controller(content / "scenes" / "controller.json", mine)
+
+
+if __name__ == "__main__":
+    main()
