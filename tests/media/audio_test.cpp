@@ -5,12 +5,14 @@
 #include <fstream>
 #include <string>
 
+#include "platform/audio/audio_components.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/wav_file.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -220,6 +222,25 @@ TEST_F(AudioTest, ListenerIsFoundAndSetsTheMasterVolume) {
     EXPECT_EQ(audio.listener(), &l);
     l.SetVolume(2.f);
     EXPECT_EQ(audio.listenerVolume(), 1.f);
+}
+
+TEST(AudioScene, SourceFromATemplatePlaysItsNamedClipOnCreation) {
+    testing_support::TempDir dir("audio");
+    dir.Write("scenes/index.json", R"({"scenes": []})");
+    dir.Write("templates/Siren.json", R"({"objects": [{"id": "s", "components": [
+        {"type": "AudioSource", "fields": {"clip": "siren", "volume": 0.25, "loop": true}}]}]})");
+    EngineConfig config;
+    config.contentDir = dir.path();
+    Engine engine(config);
+    RegisterAudioComponents(engine.registry());
+    engine.Module<AudioSystem>().DefineClip("siren", 1.f);
+    auto* source = engine.InstantiateTemplate("Siren").GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip, AudioClip{"siren"});
+    EXPECT_FLOAT_EQ(source->volume, 0.25f);
+    engine.RunFor(3.0);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(engine.Module<AudioSystem>().Count("siren", AudioEventKind::Play), 1);
 }
 
 // The generated clips the game names must all exist in the shipped format.
