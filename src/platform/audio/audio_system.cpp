@@ -102,19 +102,19 @@ void AudioSystem::StartOneShot(AudioSource& source, const AudioClip& clip, float
     float rate = std::fabs(source.pitch);
     double length = ClipLength(clip);
     double ends = rate < 1e-6f ? start + 1e30 : start + length / rate;
-    oneShots_.push_back({RefTo(source), &source, source.gameObject().instanceId(),
+    oneShots_.push_back({RefTo(source), source.gameObject().instanceId(),
                          source.gameObject().name(), clip.assetName, start, ends, volumeScale});
     Record(source, clip.assetName, AudioEventKind::OneShot, start);
 }
 
 void AudioSystem::StopOneShots(const AudioSource& source) {
-    std::erase_if(oneShots_, [&](const OneShot& s) { return s.owner == &source; });
+    std::erase_if(oneShots_, [&](const OneShot& s) { return s.source.get() == &source; });
 }
 
 bool AudioSystem::OneShotPlaying(const AudioSource& source) const {
     double t = now();
     return std::any_of(oneShots_.begin(), oneShots_.end(),
-                       [&](const OneShot& s) { return s.owner == &source && t < s.endsAt; });
+                       [&](const OneShot& s) { return s.source.get() == &source && t < s.endsAt; });
 }
 
 std::vector<AudioVoice> AudioSystem::ActiveVoices() {

@@ -95,7 +95,6 @@ public:
 private:
     struct OneShot {
         Ref<AudioSource> source;
-        const AudioSource* owner;
         uint64_t objectId;
         std::string object;
         std::string clip;
