@@ -2,11 +2,14 @@
 //
 // A joint sits on an object that has a Rigidbody. Its anchor is a point in that object's local
 // space; the matching point on the connected body (or in the world, when no body is connected) is
-// taken from where the two are when the joint first comes into effect, so the joint holds the
-// bodies as they were placed. Disabling or destroying the joint removes it from the world, which
-// frees the bodies from the next step on. A joint whose force or torque exceeds its break limit
-// breaks: it is removed and its component destroyed. Connected bodies do not collide with each
-// other unless enableCollision is set.
+// taken from where the two are whenever the joint comes into effect (on enabling, after a setting
+// changed, when a body returns to the world), so the joint holds the bodies as they are then. It
+// stays in effect while both bodies are in the world; a connected body that is inactive holds
+// nothing until it returns, and one that was destroyed never becomes the world. Disabling or
+// destroying the joint removes it from the world and wakes its bodies, which move freely from the
+// next step on. A joint whose force or torque exceeds its break limit breaks: it is removed and its
+// component destroyed. Connected bodies do not collide with each other unless enableCollision is
+// set.
 #pragma once
 
 #include <limits>
@@ -49,8 +52,8 @@ public:
 
     /// The Rigidbody on the joint's own object, or nullptr.
     Rigidbody* body() const;
-    /// The joint holds in the world now (both bodies present).
-    bool isActive() const;
+    /// The joint holds its bodies now (both are in the world).
+    bool isHolding() const;
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
@@ -89,7 +92,7 @@ public:
     void SetUseLimits(bool use);
     JointLimits limits() const { return limits_; }
     void SetLimits(JointLimits limits);
-    /// Current angle about the axis relative to the start, degrees (0 while not active).
+    /// Current angle about the axis relative to the start, degrees (0 while not holding).
     float angle() const;
 
     void Fields(FieldVisitor& v) override;

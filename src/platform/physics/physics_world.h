@@ -10,9 +10,11 @@
 //   3. advances the simulation by one fixed step;
 //   4. writes every awake dynamic body's pose back to its transform (parents before children);
 //   5. sends OnCollisionEnter / OnTriggerEnter for each pair of colliders that started touching,
-//      to every component of each collider's object and of its Rigidbody's object (when that is a
-//      different object). A pair counts as touching while Bullet keeps a contact point for it, so
-//      a body resting on the ground gets one message, not one per bounce of the solver.
+//      to every component (enabled or not) of each collider's object and of its Rigidbody's object
+//      when that is a different object. A pair touches while Bullet keeps a contact point for it:
+//      from about 2 cm apart (where the solver starts to act, so the relative velocity is the one
+//      of the impact) until they separate beyond that. A body resting on the ground gets one
+//      message, not one per bounce of the solver.
 // Messages are collected before any is sent, so a callback may destroy or disable anything; a
 // message to a component that is gone or whose object was deactivated meanwhile is dropped.
 // Collision messages need a dynamic body on one side, trigger messages a Rigidbody (of any kind).

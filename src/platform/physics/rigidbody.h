@@ -52,6 +52,10 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
 
+/// The push AddExplosionForce gives a body whose centre of mass is at `centerOfMass`.
+Vec3 ExplosionPush(float explosionForce, Vec3 explosionPosition, float explosionRadius,
+                   float upwardsModifier, Vec3 centerOfMass);
+
 class Rigidbody : public Component {
 public:
     Rigidbody();
@@ -60,7 +64,7 @@ public:
     /// Kilograms (> 0).
     float mass() const { return mass_; }
     void SetMass(float kilograms);
-    /// Linear drag, 1/s: each second the velocity shrinks by a factor 1 / (1 + drag · dt) per step.
+    /// Linear drag, 1/s: each step scales the velocity by 1 - drag · dt (never below 0).
     float drag() const { return drag_; }
     void SetDrag(float drag);
     /// Angular drag, 1/s, as `drag`.
