@@ -80,7 +80,8 @@ std::function<bool()> CustomAdsScript::IsPluginInitialized() {
             SDKManagerPort* kit = facade ? facade->sDKManager.get() : nullptr;
             if (!kit) return true;
             AdsManagerPort* ads = kit->FacadeAdsManager();
-            return kit->AllSDKInitializedNow() && (!ads || ads->IsSplashAdShownNow());
+            const bool splashDone = ads ? ads->IsSplashAdShownNow() : kit->IsSplashAdShownNow();
+            return kit->AllSDKInitializedNow() && splashDone;
         };
     }
     return readyTest_;

@@ -46,6 +46,8 @@ public:
     virtual void StartMediationPlugin() = 0;
     /// The start-up routine has made every start call (the class-wide AllSDKInitialized).
     virtual bool AllSDKInitializedNow() const = 0;
+    /// The splash-ad step is done, as the kit knows it when there is no ads manager.
+    virtual bool IsSplashAdShownNow() const { return true; }
 };
 
 /// The ads manager as the facade uses it.
