@@ -232,13 +232,4 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     return out;
 }
 
-template <class T, class... Args>
-T& GameObject::AddComponent(Args&&... args) {
-    const ComponentType& type = engine_->registry().Ensure<T>();
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *owned;
-    Attach(std::move(owned), type);
-    return ref;
-}
-
 }  // namespace platform

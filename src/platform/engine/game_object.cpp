@@ -9,6 +9,10 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+ComponentRegistry& GameObject::registry() const {
+    return engine_->registry();
+}
+
 void GameObject::SetLayer(int layer) {
     layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 
@@ -19,6 +20,7 @@ namespace platform {
 
 class Engine;
 struct ComponentType;
+class ComponentRegistry;
 
 /// Identifies a loaded scene; 0 is none.
 struct SceneHandle {
@@ -80,6 +82,8 @@ public:
 
     /// Called by Transform when the parent changes.
     void OnParentChanged();
+    /// The engine's component registry (so AddComponent<T> needs only this header).
+    ComponentRegistry& registry() const;
 
 private:
     friend class Engine;
@@ -101,6 +105,15 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    const ComponentType& type = registry().template Ensure<T>();
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned), type);
+    return ref;
+}
 
 template <class T>
 T* GameObject::GetComponent() const {
