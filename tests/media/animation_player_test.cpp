@@ -257,3 +257,35 @@ TEST(AnimationContent, ShippedControllersAndClipsLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimationEvents, CollectedOncePerPassInOrder) {
+    std::vector<AnimationEvent> events(3);
+    events[0].time = 0;
+    events[1].time = 0.5f;
+    events[2].time = 1;
+    struct Case {
+        double from, to;
+        bool wraps;
+        std::vector<float> times;
+    } cases[] = {
+        {-1, 0, false, {0}},                         // the first step fires events at 0
+        {0, 0.5, false, {0.5f}},                     // (from, to]: the start is excluded
+        {0.5, 3, false, {1}},                        // a clip that does not wrap passes each once
+        {-1, 0, true, {0}},                          //
+        {0.9, 2.6, true, {1, 0, 0.5f, 1, 0, 0.5f}},  // loop ends and starts are both passed
+        {0.2, 0.2, true, {}},                        // no time, no events
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << (c.wraps ? " loop" : ""));
+        std::vector<const AnimationEvent*> out;
+        CollectEvents(events, c.from, c.to, 1.0, c.wraps, out);
+        std::vector<float> times;
+        for (auto* e : out)
+            times.push_back(e->time);
+        EXPECT_EQ(times, c.times);
+    }
+}
+
+}  // namespace

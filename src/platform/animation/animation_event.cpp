@@ -38,9 +38,6 @@ void CollectEvents(const std::vector<AnimationEvent>& events, double from, doubl
     if (!wraps || length <= 0) {
         for (auto& e : events)
             if (e.time > from && e.time <= to) out.push_back(&e);
-        if (from < 0)
-            for (auto& e : events)
-                if (e.time == 0 && !(e.time > from)) out.push_back(&e);
         return;
     }
     // Walk the loops that (from, to] touches, in order.
