@@ -22,7 +22,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    engine().Module<UiSystem>().Register(*this);
+    ui().Register(*this);
 }
 
 void Canvas::OnDisable() {
@@ -37,29 +37,43 @@ bool Canvas::isRootCanvas() const {
     return rectTransform().parentRect() == nullptr;
 }
 
+UiSystem& Canvas::ui() const {
+    if (!ui_) ui_ = &engine().Module<UiSystem>();
+    return *ui_;
+}
+
 float Canvas::scaleFactor() const {
-    Vec2 screen = engine().Module<UiSystem>().screenSize();
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
-        return 1;
-    float w = std::log2(screen.x / referenceResolution.x);
-    float h = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(w + (h - w) * Clamp01(matchWidthOrHeight));
+    Vec2 screen = ui().screenSize();
+    if (screen == scaledFor_ && referenceResolution == scaledReference_ &&
+        matchWidthOrHeight == scaledMatch_)
+        return scale_;
+    scaledFor_ = screen;
+    scaledReference_ = referenceResolution;
+    scaledMatch_ = matchWidthOrHeight;
+    scale_ = 1;
+    if (referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0) {
+        float w = std::log2(screen.x / referenceResolution.x);
+        float h = std::log2(screen.y / referenceResolution.y);
+        scale_ = std::exp2(w + (h - w) * Clamp01(matchWidthOrHeight));
+    }
+    return scale_;
 }
 
 Vec2 Canvas::size() const {
-    Vec2 screen = engine().Module<UiSystem>().screenSize();
+    Vec2 screen = ui().screenSize();
     float s = scaleFactor();
     return {screen.x / s, screen.y / s};
 }
 
 void Canvas::ApplyScreen() {
-    Vec2 screen = engine().Module<UiSystem>().screenSize();
+    Vec2 screen = ui().screenSize();
     float s = scaleFactor();
     rectTransform().pivot_ = {0.5f, 0.5f};
     Transform& t = transform();
-    t.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
-    t.SetLocalScale({s, s, s});
-    t.SetRotation(Quat::Identity());
+    Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
+    if (t.parent() || !(t.localPosition() == centre)) t.SetPosition(centre);
+    if (!(t.localScale() == Vec3{s, s, s})) t.SetLocalScale({s, s, s});
+    if (t.parent() || !(t.localRotation() == Quat::Identity())) t.SetRotation(Quat::Identity());
 }
 
 void Canvas::ForceUpdateCanvases(Engine& engine) {

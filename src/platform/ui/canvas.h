@@ -18,6 +18,7 @@ namespace platform {
 
 class Engine;
 class RectTransform;
+class UiSystem;
 
 class Canvas final : public Component {
 public:
@@ -50,6 +51,14 @@ private:
     friend class RectTransform;
     /// Places a root canvas over the screen.
     void ApplyScreen();
+    UiSystem& ui() const;
+
+    mutable UiSystem* ui_ = nullptr;
+    // The last scale factor and what it was computed from.
+    mutable Vec2 scaledFor_{-1, -1};
+    mutable Vec2 scaledReference_;
+    mutable float scaledMatch_ = -1;
+    mutable float scale_ = 1;
 };
 
 }  // namespace platform

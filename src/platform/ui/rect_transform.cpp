@@ -75,13 +75,16 @@ Rect RectTransform::rect() const {
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::ReferencePoint() const {
-    RectTransform* p = parentRect();
-    if (!p) return {};
-    Vec2 ps = p->size();
-    Vec2 parentMin = Mul(p->pivot_, ps) * -1.f;
+Vec2 RectTransform::ReferencePointIn(const RectTransform* parent, Vec2 ps) const {
+    if (!parent) return {};
+    Vec2 parentMin = Mul(parent->pivot_, ps) * -1.f;
     Vec2 anchor = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
     return parentMin + Mul(ps, anchor);
+}
+
+Vec2 RectTransform::ReferencePoint() const {
+    RectTransform* p = parentRect();
+    return p ? ReferencePointIn(p, p->size()) : Vec2{};
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -90,23 +93,33 @@ Vec2 RectTransform::anchoredPosition() const {
     return anchoredPosition_ + Vec2{local.x - syncedLocal_.x, local.y - syncedLocal_.y};
 }
 
-void RectTransform::Sync() {
-    Transform& t = transform();
-    Vec3 local = t.localPosition();
-    if (synced_)
+void RectTransform::Absorb(const Vec3& local) {
+    if (synced_ && (local.x != syncedLocal_.x || local.y != syncedLocal_.y))
         anchoredPosition_ =
             anchoredPosition_ + Vec2{local.x - syncedLocal_.x, local.y - syncedLocal_.y};
-    if (Canvas* c = ownCanvas(); c && !parentRect()) {
+}
+
+void RectTransform::Sync() {
+    RectTransform* p = parentRect();
+    SyncUnder(p, p ? p->size() : Vec2{});
+}
+
+Vec2 RectTransform::SyncUnder(const RectTransform* parent, Vec2 parentSize) {
+    Transform& t = transform();
+    Vec3 local = t.localPosition();
+    Absorb(local);
+    if (Canvas* c = ownCanvas(); c && !parent) {
         c->ApplyScreen();
         syncedLocal_ = t.localPosition();
         synced_ = true;
-        return;
+        return c->size();
     }
-    Vec2 ref = ReferencePoint();
+    Vec2 ref = ReferencePointIn(parent, parentSize);
     Vec3 want{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, local.z};
     if (!(want == local)) t.SetLocalPosition(want);
     syncedLocal_ = want;
     synced_ = true;
+    return Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 void RectTransform::SyncChain() {

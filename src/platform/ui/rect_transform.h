@@ -75,6 +75,9 @@ public:
     void Sync();
     /// Syncs every RectTransform from the root down to this one.
     void SyncChain();
+    /// Sync for walks that go parents first and pass down the parent's rectangle (`parent` may
+    /// be nullptr, with a zero size); returns this rectangle's size.
+    Vec2 SyncUnder(const RectTransform* parent, Vec2 parentSize);
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;
@@ -83,6 +86,8 @@ private:
     friend class Canvas;
     Vec2 ParentSize() const;
     Vec2 ReferencePoint() const;
+    Vec2 ReferencePointIn(const RectTransform* parent, Vec2 parentSize) const;
+    void Absorb(const Vec3& local);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

@@ -1,9 +1,11 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <typeinfo>
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
@@ -20,6 +22,40 @@ namespace platform {
 
 namespace {
 
+enum class Kind : uint8_t { Rect, Group, Mask, Graphic, Fitter, Layout, Scroll, Other };
+
+}  // namespace
+
+/// What each component type is to the walks, learnt once per type: the walks visit every UI
+/// object several times a frame, and a cast per component and visit adds up.
+struct ComponentKinds {
+    std::vector<std::pair<const ComponentType*, Kind>> known;
+    Kind Of(const Component& c) {
+        const ComponentType* type = &c.type();
+        for (auto& [t, k] : known)
+            if (t == type) return k;
+        Kind k = Kind::Other;
+        if (dynamic_cast<const RectTransform*>(&c))
+            k = Kind::Rect;
+        else if (dynamic_cast<const CanvasGroup*>(&c))
+            k = Kind::Group;
+        else if (dynamic_cast<const RectMask2D*>(&c))
+            k = Kind::Mask;
+        else if (dynamic_cast<const Graphic*>(&c))
+            k = Kind::Graphic;
+        else if (dynamic_cast<const ContentSizeFitter*>(&c))
+            k = Kind::Fitter;
+        else if (dynamic_cast<const LayoutGroup*>(&c))
+            k = Kind::Layout;
+        else if (dynamic_cast<const ScrollRect*>(&c))
+            k = Kind::Scroll;
+        known.emplace_back(type, k);
+        return k;
+    }
+};
+
+namespace {
+
 /// The UI parts of one object, found in one pass over its components.
 struct NodeParts {
     RectTransform* rect = nullptr;
@@ -30,71 +66,133 @@ struct NodeParts {
     bool groupBlocks = true;
     Graphic* graphics[4] = {};
     int graphicCount = 0;
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* layout = nullptr;
+    ScrollRect* scroll = nullptr;
 
-    explicit NodeParts(const GameObject& o) {
+    NodeParts(const GameObject& o, ComponentKinds& kinds) {
         for (auto& owned : o.components()) {
             Component* c = owned.get();
             if (!c->alive()) continue;
-            const std::type_info& t = typeid(*c);
-            if (t == typeid(RectTransform)) {
-                if (!rect) rect = static_cast<RectTransform*>(c);
-            } else if (t == typeid(CanvasGroup)) {
-                auto* g = static_cast<CanvasGroup*>(c);
-                if (!g->enabled()) continue;
-                hasGroup = true;
-                groupResets = groupResets || g->ignoreParentGroups;
-                groupAlpha *= g->alpha;
-                groupBlocks = groupBlocks && g->blocksRaycasts;
-            } else if (auto* m = dynamic_cast<RectMask2D*>(c)) {
-                mask = mask || m->enabled();
-            } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-                if (graphicCount < 4) graphics[graphicCount++] = g;
+            switch (kinds.Of(*c)) {
+                case Kind::Rect:
+                    if (!rect) rect = static_cast<RectTransform*>(c);
+                    break;
+                case Kind::Group: {
+                    auto* g = static_cast<CanvasGroup*>(c);
+                    if (!g->enabled()) break;
+                    hasGroup = true;
+                    groupResets = groupResets || g->ignoreParentGroups;
+                    groupAlpha *= g->alpha;
+                    groupBlocks = groupBlocks && g->blocksRaycasts;
+                    break;
+                }
+                case Kind::Mask:
+                    mask = mask || c->enabled();
+                    break;
+                case Kind::Graphic:
+                    if (graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(c);
+                    break;
+                case Kind::Fitter:
+                    if (!fitter && c->enabled()) fitter = static_cast<ContentSizeFitter*>(c);
+                    break;
+                case Kind::Layout:
+                    if (!layout && c->enabled()) layout = static_cast<LayoutGroup*>(c);
+                    break;
+                case Kind::Scroll:
+                    if (!scroll && c->enabled()) scroll = static_cast<ScrollRect*>(c);
+                    break;
+                case Kind::Other:
+                    break;
             }
         }
     }
 };
 
-Rect Bounds(const RectTransform& r) {
-    auto c = r.WorldCorners();
-    Vec2 lo{c[0].x, c[0].y}, hi = lo;
-    for (auto& p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+/// A world pose, composed parent to child as Transform does.
+struct Pose {
+    Vec3 p;
+    Quat q;
+    Vec3 s;
+    bool rotated;
+
+    static Pose Of(const Transform& t) {
+        Quat q = t.rotation();
+        return {t.position(), q, t.lossyScale(), !(q == Quat::Identity())};
     }
-    return Rect::FromMinMax(lo, hi);
+    Pose Child(const Transform& t) const {
+        Vec3 local = Scale(s, t.localPosition());
+        Quat lq = t.localRotation();
+        bool childRotated = !(lq == Quat::Identity());
+        return {p + (rotated ? q * local : local), childRotated ? q * lq : q,
+                Scale(s, t.localScale()), rotated || childRotated};
+    }
+    /// Screen bounds of `r` (a rect in the pose's own space).
+    Rect Bounds(const Rect& r) const {
+        if (!rotated) {
+            float x0 = p.x + r.xMin() * s.x, x1 = p.x + r.xMax() * s.x;
+            float y0 = p.y + r.yMin() * s.y, y1 = p.y + r.yMax() * s.y;
+            return Rect::FromMinMax({std::min(x0, x1), std::min(y0, y1)},
+                                    {std::max(x0, x1), std::max(y0, y1)});
+        }
+        Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+        for (Vec2 c : {r.min(), r.max(), Vec2{r.xMin(), r.yMax()}, Vec2{r.xMax(), r.yMin()}}) {
+            Vec3 w = p + q * Vec3{c.x * s.x, c.y * s.y, 0};
+            lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+            hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+        }
+        return Rect::FromMinMax(lo, hi);
+    }
+};
+
+/// What a walk knows about the parent of the node it visits.
+struct Parent {
+    Pose pose;
+    const RectTransform* rect = nullptr;
+    Vec2 size;
+};
+
+/// Syncs the node's rectangle and gives what its children need; `bounds` gets its screen rect.
+Parent Enter(Transform& t, const Parent& parent, const NodeParts& parts, bool root, Rect* bounds) {
+    Parent here;
+    if (parts.rect) {
+        here.size = parts.rect->SyncUnder(root ? nullptr : parent.rect, parent.size);
+        here.rect = parts.rect;
+    }
+    here.pose = root ? Pose::Of(t) : parent.pose.Child(t);
+    if (bounds && parts.rect) {
+        Vec2 piv = parts.rect->pivot();
+        *bounds = here.pose.Bounds(
+            {-piv.x * here.size.x, -piv.y * here.size.y, here.size.x, here.size.y});
+    }
+    return here;
 }
 
 struct HitWalk {
     Vec2 point;
-    Graphic* Visit(Transform& t, bool blocks, bool clipped, const Rect& clip) {
+    ComponentKinds& kinds;
+    Graphic* Visit(Transform& t, const Parent& parent, bool root, bool blocks, bool clipped,
+                   const Rect& clip) {
         GameObject& o = t.gameObject();
         if (!o.activeInHierarchy() || o.destroyPending()) return nullptr;
-        NodeParts parts(o);
-        if (parts.rect) parts.rect->Sync();
+        NodeParts parts(o, kinds);
+        Rect bounds;
+        Parent here = Enter(t, parent, parts, root, &bounds);
         if (parts.hasGroup)
             blocks = parts.groupResets ? parts.groupBlocks : blocks && parts.groupBlocks;
-        Rect here = clip;
-        bool haveBounds = false;
-        Rect bounds;
+        Rect inside = clip;
         if (parts.mask && parts.rect) {
-            bounds = Bounds(*parts.rect);
-            haveBounds = true;
-            here = clipped ? clip.Intersect(bounds) : bounds;
+            inside = clipped ? clip.Intersect(bounds) : bounds;
             clipped = true;
         }
-        if (clipped && !here.Contains(point)) return nullptr;
+        if (clipped && !inside.Contains(point)) return nullptr;
         const auto& kids = t.children();
         for (size_t i = kids.size(); i-- > 0;)
-            if (Graphic* g = Visit(*kids[i], blocks, clipped, here)) return g;
-        if (!blocks || !parts.rect) return nullptr;
+            if (Graphic* g = Visit(*kids[i], here, false, blocks, clipped, inside)) return g;
+        if (!blocks || !parts.rect || !bounds.Contains(point)) return nullptr;
         for (int i = parts.graphicCount; i-- > 0;) {
             Graphic* g = parts.graphics[i];
-            if (!g->raycastTarget || !g->enabled()) continue;
-            if (!haveBounds) {
-                bounds = Bounds(*parts.rect);
-                haveBounds = true;
-            }
-            if (bounds.Contains(point)) return g;
+            if (g->raycastTarget && g->enabled()) return g;
         }
         return nullptr;
     }
@@ -103,39 +201,48 @@ struct HitWalk {
 struct DrawWalk {
     Canvas* canvas;
     std::vector<UiDrawItem>& out;
-    void Visit(Transform& t, float alpha, bool clipped, const Rect& clip) {
+    ComponentKinds& kinds;
+    void Visit(Transform& t, const Parent& parent, bool root, float alpha, bool clipped,
+               const Rect& clip) {
         GameObject& o = t.gameObject();
         if (!o.activeInHierarchy() || o.destroyPending()) return;
-        NodeParts parts(o);
-        if (parts.rect) parts.rect->Sync();
-        if (parts.hasGroup) alpha = parts.groupResets ? parts.groupAlpha : alpha * parts.groupAlpha;
+        NodeParts parts(o, kinds);
         Rect bounds;
-        if (parts.rect) bounds = Bounds(*parts.rect);
-        for (int i = 0; i < parts.graphicCount; ++i) {
-            Graphic* g = parts.graphics[i];
-            if (!g->enabled() || !parts.rect) continue;
-            out.push_back({g, canvas, bounds, clip, clipped, alpha});
-        }
-        Rect here = clip;
+        Parent here = Enter(t, parent, parts, root, &bounds);
+        if (parts.hasGroup) alpha = parts.groupResets ? parts.groupAlpha : alpha * parts.groupAlpha;
+        if (parts.rect)
+            for (int i = 0; i < parts.graphicCount; ++i)
+                if (parts.graphics[i]->enabled())
+                    out.push_back({parts.graphics[i], canvas, bounds, clip, clipped, alpha});
+        Rect inside = clip;
         if (parts.mask && parts.rect) {
-            here = clipped ? clip.Intersect(bounds) : bounds;
+            inside = clipped ? clip.Intersect(bounds) : bounds;
             clipped = true;
         }
         for (Transform* child : t.children())
-            Visit(*child, alpha, clipped, here);
+            Visit(*child, here, false, alpha, clipped, inside);
     }
 };
 
-void LayoutVisit(Transform& t) {
-    GameObject& o = t.gameObject();
-    if (!o.activeInHierarchy() || o.destroyPending()) return;
-    if (auto* r = o.GetComponent<RectTransform>()) r->Sync();
-    if (auto* f = o.GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
-    if (auto* g = o.GetComponent<LayoutGroup>(); g && g->enabled()) g->Arrange();
-    for (Transform* child : t.children())
-        LayoutVisit(*child);
-    if (auto* s = o.GetComponent<ScrollRect>(); s && s->enabled()) s->Clamp();
-}
+struct LayoutWalk {
+    ComponentKinds& kinds;
+    void Visit(Transform& t, const RectTransform* parentRect, Vec2 parentSize, bool root) {
+        GameObject& o = t.gameObject();
+        if (!o.activeInHierarchy() || o.destroyPending()) return;
+        NodeParts parts(o, kinds);
+        const RectTransform* under = root ? nullptr : parentRect;
+        Vec2 size;
+        if (parts.rect) size = parts.rect->SyncUnder(under, parentSize);
+        if (parts.fitter && parts.rect) {
+            parts.fitter->Fit();
+            size = parts.rect->SyncUnder(under, parentSize);
+        }
+        if (parts.layout) parts.layout->Arrange();
+        for (Transform* child : t.children())
+            Visit(*child, parts.rect, size, false);
+        if (parts.scroll) parts.scroll->Clamp();
+    }
+};
 
 template <class H>
 std::vector<std::pair<Component*, H*>> HandlersOn(GameObject& o) {
@@ -209,7 +316,8 @@ struct UiSystem::Pointer {
     bool eligibleForClick = false;
 };
 
-UiSystem::UiSystem(Engine& engine) : EngineModule(engine) {
+UiSystem::UiSystem(Engine& engine)
+    : EngineModule(engine), kinds_(std::make_unique<ComponentKinds>()) {
     engine.Module<Input>();  // sampled before the UI reads the pointer
 }
 
@@ -242,23 +350,25 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 std::vector<UiDrawItem> UiSystem::DrawList() {
     std::vector<UiDrawItem> out;
     for (Canvas* c : RootCanvases()) {
-        DrawWalk walk{c, out};
-        walk.Visit(c->transform(), 1, false, {});
+        DrawWalk walk{c, out, *kinds_};
+        walk.Visit(c->transform(), {}, true, 1, false, {});
     }
     return out;
 }
 
 UiHit UiSystem::Raycast(Vec2 screenPoint) {
     auto canvases = RootCanvases();
-    HitWalk walk{screenPoint};
+    HitWalk walk{screenPoint, *kinds_};
     for (size_t i = canvases.size(); i-- > 0;)
-        if (Graphic* g = walk.Visit(canvases[i]->transform(), true, false, {})) return {g};
+        if (Graphic* g = walk.Visit(canvases[i]->transform(), {}, true, true, false, {}))
+            return {g};
     return {};
 }
 
 void UiSystem::UpdateLayout() {
+    LayoutWalk walk{*kinds_};
     for (Canvas* c : RootCanvases())
-        LayoutVisit(c->transform());
+        walk.Visit(c->transform(), nullptr, {}, true);
 }
 
 UiSystem::Pointer& UiSystem::PointerState(int id) {

@@ -28,6 +28,7 @@ class Canvas;
 class Graphic;
 class GameObject;
 class InputField;
+struct ComponentKinds;
 
 struct UiHit {
     Graphic* graphic = nullptr;
@@ -99,6 +100,7 @@ private:
     Pointer& PointerState(int id);
     void Dispatch(int pointerId, Pointer& p, Vec2 position, bool pressed);
 
+    std::unique_ptr<ComponentKinds> kinds_;
     Vec2 screenSize_{1280, 720};
     std::vector<Canvas*> canvases_;  // enabled root and nested canvases, in enable order
     std::unordered_map<int, std::unique_ptr<Pointer>> pointers_;
