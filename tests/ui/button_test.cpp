@@ -211,5 +211,33 @@ TEST_F(Buttons, EventTriggerPassesItsFixedArgumentOnPointerDownAndUp) {
     EXPECT_EQ(menu.calls, (std::vector<std::string>{"BeginDrag left", "ClickSound up"}));
 }
 
+TEST_F(Buttons, CopiedButtonsKeepTheirBindingsAndPlaceUnderTheNewParent) {
+    BuildResult built = Build(R"([
+        {"id": "gm", "name": "GameManager", "components": [{"type": "Menu"}]},
+        {"id": "canvas", "name": "Hud", "components": [{"type": "Canvas"}]},
+        {"id": "list", "name": "List", "parent": "canvas", "components": [
+            {"type": "RectTransform", "fields": {"sizeDelta": [600, 400]}}]},
+        {"id": "item", "name": "Item", "parent": "list", "components": [
+            {"type": "RectTransform", "fields": {"anchoredPosition": [-200, 0],
+                                                 "sizeDelta": [100, 100]}},
+            {"type": "Image"},
+            {"type": "Button", "fields": {"onClick": [
+                {"target": {"ref": "gm", "component": "Menu"}, "method": "SelectLevel",
+                 "int": 3}]}}
+        ]}
+    ])");
+    ASSERT_TRUE(built.issues.empty()) << built.issues.front().ToString();
+    GameObject& item = *built.byId["item"];
+    GameObject& list = *built.byId["list"];
+    GameObject& copy = engine.Instantiate(item, &list.transform());
+    copy.SetName("Item2");
+    copy.GetComponent<RectTransform>()->SetAnchoredPosition({200, 0});
+    EXPECT_TRUE(UiDriver::Click(engine, "Hud/List/Item2"));
+    EXPECT_TRUE(UiDriver::Click(engine, "Hud/List/Item"));
+    EXPECT_EQ(built.byId["gm"]->GetComponent<Menu>()->calls,
+              (std::vector<std::string>{"SelectLevel 3", "SelectLevel 3"}));
+    EXPECT_NEAR(copy.GetComponent<RectTransform>()->ScreenRect().center().x, 840, 1e-3);
+}
+
 }  // namespace
 }  // namespace ui_test

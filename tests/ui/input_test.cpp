@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
+#include "platform/input/live_input.h"
 #include "platform/input/track_pad.h"
+#include "platform/ui/button.h"
 #include "ui_fixture.h"
 
 namespace ui_test {
@@ -104,6 +106,53 @@ TEST_F(TrackPadTest, PressedWhileAFingerThatStartedOnItIsDown) {
     EXPECT_FALSE(pad.pressed());
     engine.RunFrames(1);
     EXPECT_FALSE(pad.pressed());
+}
+
+TEST_F(TrackPadTest, AScriptedTapClicksAButtonBeforeTheFramesUpdates) {
+    struct ClickSeenInUpdate : Component {
+        int* clicks;
+        int seen = -1;
+        void Update() override { seen = *clicks; }
+    };
+    int clicks = 0;
+    Box("Play", {}, {200, 80}).AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    auto& watcher = engine.CreateObject("watcher").AddComponent<ClickSeenInUpdate>();
+    watcher.clicks = &clicks;
+    engine.Module<Input>().scripted().Tap(Screen({0, 0}));
+    engine.RunFrames(1);
+    EXPECT_EQ(clicks, 0);  // pressed, not yet released
+    engine.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(watcher.seen, 1);
+    engine.RunFrames(5);
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST(LiveInputSource, ATapBetweenTwoFramesIsNotLost) {
+    Engine engine;
+    Input& in = engine.Module<Input>();
+    auto owned = std::make_unique<LiveInput>();
+    LiveInput& live = *owned;
+    in.SetSource(std::move(owned));
+    live.PointerPressed({10, 10});
+    live.PointerReleased({10, 10});
+    live.Typed("ab");
+    engine.RunFrames(1);
+    EXPECT_TRUE(in.GetButtonDown("Fire1"));
+    EXPECT_EQ(in.typedText(), "ab");
+    engine.RunFrames(1);
+    EXPECT_TRUE(in.GetButtonUp("Fire1"));
+    EXPECT_EQ(in.typedText(), "");
+    in.SetSource(nullptr);  // back to the script
+    in.scripted().Press({1, 1});
+    engine.RunFrames(1);
+    EXPECT_TRUE(in.GetButtonDown("Fire1"));
 }
 
 }  // namespace
