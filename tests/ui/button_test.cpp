@@ -5,6 +5,7 @@
 #include "platform/engine/scene_builder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_trigger.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_components.h"
 #include "platform/ui/ui_driver.h"
 #include "ui_fixture.h"
@@ -19,12 +20,14 @@ struct Menu : Component {
     void ClickSound(std::string name) { calls.push_back("ClickSound " + name); }
     void SelectLevel(int level) { calls.push_back("SelectLevel " + std::to_string(level)); }
     void BeginDrag(bool left) { calls.push_back(left ? "BeginDrag left" : "BeginDrag right"); }
+    void SetSensitivity(float v) { calls.push_back("SetSensitivity " + std::to_string(v)); }
     const MethodTable& Methods() const override {
         static const MethodTable table{{
             Method<&Menu::GotoNextLevel>("GotoNextLevel"),
             Method<&Menu::ClickSound>("ClickSound"),
             Method<&Menu::SelectLevel>("SelectLevel"),
             Method<&Menu::BeginDrag>("BeginDrag"),
+            Method<&Menu::SetSensitivity>("SetSensitivity"),
         }};
         return table;
     }
@@ -237,6 +240,35 @@ TEST_F(Buttons, CopiedButtonsKeepTheirBindingsAndPlaceUnderTheNewParent) {
     EXPECT_EQ(built.byId["gm"]->GetComponent<Menu>()->calls,
               (std::vector<std::string>{"SelectLevel 3", "SelectLevel 3"}));
     EXPECT_NEAR(copy.GetComponent<RectTransform>()->ScreenRect().center().x, 840, 1e-3);
+}
+
+TEST_F(Buttons, SliderBindingsGetTheNewValueUnlessFixed) {
+    BuildResult built = Build(R"([
+        {"id": "settings", "name": "Settings", "components": [{"type": "Menu"}]},
+        {"id": "canvas", "name": "Hud", "components": [{"type": "Canvas"}]},
+        {"id": "s", "name": "SliderSessitivty", "parent": "canvas", "components": [
+            {"type": "Image"},
+            {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0.3,
+                "onValueChanged": [
+                    {"target": {"ref": "settings", "component": "Menu"},
+                     "method": "SetSensitivity"},
+                    {"target": {"ref": "settings", "component": "Menu"},
+                     "method": "SetSensitivity", "float": 0.5, "fixed": true},
+                    {"target": {"ref": "settings", "component": "Menu"},
+                     "method": "SelectLevel", "int": 2},
+                    {"target": {"ref": "settings", "component": "Menu"},
+                     "method": "GotoNextLevel"}
+                ]}}
+        ]}
+    ])");
+    ASSERT_TRUE(built.issues.empty()) << built.issues.front().ToString();
+    Slider& slider = *built.byId["s"]->GetComponent<Slider>();
+    EXPECT_FLOAT_EQ(slider.value(), 0.3f);
+    auto r = UiDriver::SetSlider(engine, "Hud/SliderSessitivty", 0.75f);
+    ASSERT_TRUE(r) << r.reason;
+    EXPECT_EQ(built.byId["settings"]->GetComponent<Menu>()->calls,
+              (std::vector<std::string>{"SetSensitivity 0.750000", "SetSensitivity 0.500000",
+                                        "SelectLevel 2", "GotoNextLevel"}));
 }
 
 }  // namespace
