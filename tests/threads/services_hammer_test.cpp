@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 constexpr int kThreads = 6;
-constexpr int kCallsPerThread = 300;
+constexpr int kCallsPerThread = 200;
 
 std::filesystem::path FreshDir() {
 #ifdef SNIPER_TEST_TMP

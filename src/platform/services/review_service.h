@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/services/async_operation.h"
+#include "platform/services/service_operation.h"
 
 namespace platform {
 
@@ -30,9 +30,9 @@ enum class ReviewErrorCode {
 std::string_view ReviewErrorCodeName(ReviewErrorCode code);
 bool ParseReviewErrorCode(std::string_view text, ReviewErrorCode& out);
 
-using ReviewFlowRequest = AsyncOperation<ReviewInfo, ReviewErrorCode>;
+using ReviewFlowRequest = ServiceOperation<ReviewInfo, ReviewErrorCode>;
 /// Succeeds with true once the flow has ended (whether the user rated is not disclosed).
-using ReviewFlowLaunch = AsyncOperation<bool, ReviewErrorCode>;
+using ReviewFlowLaunch = ServiceOperation<bool, ReviewErrorCode>;
 
 class ReviewService {
 public:

@@ -1,4 +1,4 @@
-// async_operation.h: the result of a service call that completes later, for polling from a step
+// service_operation.h: the result of a service call that completes later, for polling from a step
 // routine (`co_await WaitUntil{[&] { return op->IsDone(); }}`).
 //
 // Completed once, from whichever thread the service answers on; read from the main thread. The
@@ -14,7 +14,7 @@
 namespace platform {
 
 template <class Result, class Error>
-class AsyncOperation {
+class ServiceOperation {
 public:
     /// True once the service has answered (success or error).
     bool IsDone() const { return done_.load(std::memory_order_acquire); }
