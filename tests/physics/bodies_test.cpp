@@ -305,5 +305,111 @@ TEST_F(PhysicsTest, InactiveBodyKeepsItsVelocityForWhenItReturns) {
     EXPECT_NEAR(PositionOf(ball).x, 0.4f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, BlastFreesKinematicBodiesAndPushesThemAtOnce) {
+    // What a blast does to a ragdoll: every body in the sphere is made dynamic, unconstrained and
+    // still, then pushed, all in the same frame before the next step.
+    Floor();
+    struct Bone {
+        Rigidbody* body;
+        Vec3 start;
+    };
+    std::vector<Bone> bones;
+    for (Vec3 p : {Vec3{1, 1, 0}, Vec3{0, 1, 2}, Vec3{-3, 1, 0}, Vec3{8, 1, 0}}) {
+        Rigidbody& rb = Ball("bone", p, 0.2f, 2.f);
+        rb.SetKinematic(true);
+        rb.SetConstraints(RigidbodyConstraints::FreezeAll);
+        bones.push_back({&rb, p});
+    }
+    Steps(5);
+    const Vec3 blast{0, 1, 0};
+    const float radius = 5;
+    for (Collider* c : world.OverlapSphere(blast, radius)) {
+        Rigidbody* rb = c->attachedRigidbody();
+        if (!rb) continue;
+        rb->SetKinematic(false);
+        rb->SetConstraints(RigidbodyConstraints::None);
+        rb->SetVelocity({});
+        rb->AddExplosionForce(500, blast, radius);
+    }
+    Steps(1);
+    for (const Bone& b : bones) {
+        SCOPED_TRACE(b.start.x);
+        Vec3 moved = PositionOf(*b.body) - b.start;
+        if (Distance(b.start, blast) > radius) {
+            EXPECT_TRUE(b.body->isKinematic());
+            EXPECT_EQ(moved, Vec3{});
+            continue;
+        }
+        EXPECT_FALSE(b.body->isKinematic());
+        Vec3 away = (b.start - blast).Normalized();
+        EXPECT_GT(Dot(moved, away), 0.01f) << "pushed away from the blast in the first step";
+    }
+    // The nearer bone flies faster: falloff with distance.
+    EXPECT_GT(bones[0].body->velocity().Length(), bones[2].body->velocity().Length() * 1.5f);
+}
+
+TEST_F(PhysicsTest, CentreOfMassIsTheVolumeWeightedCentreOfTheColliders) {
+    GameObject& o = Object("dumbbell", {0, 10, 0});
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    o.AddComponent<BoxCollider>().SetCenter({-1, 0, 0});  // 1 m³
+    GameObject& heavyEnd = engine.CreateObject("end", &o.transform());
+    heavyEnd.transform().SetLocalPosition({2, 0, 0});
+    heavyEnd.AddComponent<BoxCollider>().SetSize({3, 1, 1});  // 3 m³
+    EXPECT_TRUE(ApproxEqual(rb.centerOfMass(), {(-1 + 2 * 3) / 4.f, 0, 0}, 1e-4f));
+    EXPECT_TRUE(ApproxEqual(rb.worldCenterOfMass(), {1.25f, 10, 0}, 1e-4f));
+
+    // A push through the centre of mass moves it without turning it; off-centre it turns.
+    rb.AddForce({0, 1, 0}, ForceMode::VelocityChange);
+    Steps(25);
+    EXPECT_NEAR(PositionOf(rb).y, 10.5f, 1e-3f);
+    EXPECT_TRUE(ApproxEqual(rb.rotation(), Quat::Identity()));
+    rb.AddForceAtPosition({0, 0, 1}, rb.worldCenterOfMass() + Vec3{1, 0, 0}, ForceMode::Impulse);
+    Steps(5);
+    EXPECT_GT(std::fabs(rb.angularVelocity().y), 0.01f);
+}
+
+TEST_F(PhysicsTest, TriggerOnABodyRidesWithIt) {
+    Rigidbody& ball = Ball("ball", {0, 10, 0});
+    GameObject& aura = engine.CreateObject("aura", &ball.transform());
+    auto& zone = aura.AddComponent<SphereCollider>();
+    zone.SetRadius(2);
+    zone.SetTrigger(true);
+    EXPECT_EQ(zone.attachedRigidbody(), &ball);
+    Steps(30);
+    const Vec3 at = PositionOf(ball);
+    ASSERT_LT(at.y, 9.f);
+    auto found = world.OverlapSphere(at + Vec3{1.8f, 0, 0}, 0.1f);
+    ASSERT_EQ(found.size(), 1u) << "the trigger is where the ball is now";
+    EXPECT_EQ(found[0], &zone);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(at + Vec3{5, 0, 0}, {-1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider, &zone);
+    EXPECT_EQ(hit.rigidbody, &ball);
+    EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
+    EXPECT_NEAR(ball.velocity().y, -9.81f * 0.6f, 0.05f) << "its own trigger does not hold it up";
+}
+
+TEST_F(PhysicsTest, QueriesRightAfterAStepSeeWhereBodiesEndedUp) {
+    // A resting ball struck by a fast kinematic paddle: Bullet took its bounds before the hit, so
+    // they must be renewed for a query in the same frame to find the ball where it went.
+    Rigidbody& paddle = Box("paddle", {-1, 0, 0}, {1, 4, 4}).gameObject().AddComponent<Rigidbody>();
+    paddle.SetKinematic(true);
+    Rigidbody& ball = Ball("ball", {0.5f, 0, 0}, 0.1f);
+    ball.SetUseGravity(false);
+    Steps(1);
+    int found = 0;
+    for (int i = 0; i < 10; ++i) {
+        paddle.transform().Translate({0.5f, 0, 0});
+        Steps(1);
+        Vec3 p = PositionOf(ball);
+        RaycastHit hit;
+        if (world.Raycast(p + Vec3{0, 0, 5}, {0, 0, -1}, hit, 10.f) && hit.rigidbody == &ball)
+            ++found;
+    }
+    EXPECT_GT(PositionOf(ball).x, 4.f) << "the paddle drove the ball";
+    EXPECT_EQ(found, 10);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -195,5 +195,43 @@ TEST_F(PhysicsTest, CallbacksMayDestroyDisableAndThrow) {
     EXPECT_LT(PositionOf(second).y, 0.f) << "with the floor gone the others fall";
 }
 
+// The heavy object as a mission builds it: a support holding a kinematic child by a joint. A shot
+// removes the joint, makes the child dynamic and detaches it; its first landing is reported once.
+struct HeavyObject : Component {
+    int impacts = 0;
+    void OnCollisionEnter(const Collision&) override { ++impacts; }
+};
+
+TEST_F(PhysicsTest, ShotSupportDropsTheHeavyObjectWhichLandsOnce) {
+    Floor();
+    GameObject& support = Object("support", {0, 10, 0});
+    support.SetTag("Intreactable");
+    support.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    auto& supportBody = support.AddComponent<Rigidbody>();
+    supportBody.SetKinematic(true);
+    GameObject& heavy = engine.CreateObject("heavy", &support.transform());
+    heavy.transform().SetLocalPosition({0, -3, 0});
+    heavy.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+    auto& heavyBody = heavy.AddComponent<Rigidbody>();
+    heavyBody.SetKinematic(true);
+    heavyBody.SetMass(500);
+    auto& log = heavy.AddComponent<HeavyObject>();
+    auto& joint = support.AddComponent<FixedJoint>();
+    joint.SetConnectedBody(&heavyBody);
+    Steps(50);
+    EXPECT_TRUE(ApproxEqual(PositionOf(heavyBody), {0, 7, 0}));
+
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 10, -20}, {0, 0, 1}, hit));
+    ASSERT_TRUE(hit.collider->CompareTag("Intreactable"));
+    engine.Destroy(joint);
+    heavyBody.SetKinematic(false);
+    heavy.transform().SetParent(nullptr);
+    Steps(150);
+    EXPECT_NEAR(PositionOf(heavyBody).y, 1.f, 0.03f);
+    EXPECT_EQ(log.impacts, 1);
+    EXPECT_TRUE(ApproxEqual(PositionOf(supportBody), {0, 10, 0})) << "the support stays";
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -144,5 +144,44 @@ TEST_F(PhysicsTest, HeavyObjectOnItsSupportsFallsWhenTheShotSupportLetsGo) {
     EXPECT_LT(PositionOf(heavyBody).y, 2.5f);
 }
 
+TEST_F(PhysicsTest, OverloadedJointBreaksAndIsDestroyed) {
+    GameObject& crate = Object("crate", {0, 5, 0});
+    crate.AddComponent<BoxCollider>();
+    auto& rb = crate.AddComponent<Rigidbody>();
+    rb.SetMass(10);
+    auto& strong = crate.AddComponent<FixedJoint>();
+    Ref<FixedJoint> weak = RefTo(crate.AddComponent<FixedJoint>());
+    weak->SetBreakForce(50);  // less than the crate's weight once the strong joint goes
+    Steps(20);
+    EXPECT_TRUE(weak) << "two joints share the load";
+    EXPECT_NEAR(PositionOf(rb).y, 5.f, 0.01f);
+    engine.Destroy(strong);
+    Steps(5);
+    EXPECT_FALSE(weak) << "the weak joint broke and its component is gone";
+    Steps(20);
+    EXPECT_LT(PositionOf(rb).y, 4.5f);
+}
+
+TEST_F(PhysicsTest, HingeLimitsStopTheSwing) {
+    GameObject& support = Object("support", {0, 10, 0});
+    auto& supportBody = support.AddComponent<Rigidbody>();
+    supportBody.SetKinematic(true);
+    Rigidbody& door = Ball("door", {0, 8, 0}, 0.25f);
+    auto& hinge = door.gameObject().AddComponent<HingeJoint>();
+    hinge.SetAxis({0, 0, 1});
+    hinge.SetAnchor({0, 2, 0});
+    hinge.SetConnectedBody(&supportBody);
+    hinge.SetUseLimits(true);
+    hinge.SetLimits({-20, 20});
+    door.SetVelocity({6, 0, 0});  // enough to swing far past 20 degrees without the limit
+    float widest = 0;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        widest = std::max(widest, std::fabs(hinge.angle()));
+    }
+    EXPECT_GT(widest, 15.f);
+    EXPECT_LT(widest, 23.f);
+}
+
 }  // namespace
 }  // namespace physics_test

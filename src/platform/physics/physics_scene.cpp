@@ -778,6 +778,16 @@ void PhysicsScene::SyncBody(Rigidbody& b) {
     }
 }
 
+void PhysicsScene::SyncBodyNow(Rigidbody& b) {
+    Flush();
+    BodyLink& bl = *b.link_;
+    if (!bl.inWorld) return;
+    SyncBody(b);
+    for (Collider* f : bl.followers)
+        if (f->link_->objectInWorld) SyncStandalone(*f, ComputeWorldPose(f->transform()));
+    if (!pendingColliders_.empty() || !pendingBodies_.empty()) Flush();
+}
+
 void PhysicsScene::SyncTransforms() {
     if (shutDown_) return;
     Flush();
@@ -819,6 +829,9 @@ void PhysicsScene::WriteBack() {
         t.SetPosition(position);
         t.SetRotation(rotation);
         bl.pose = ComputeWorldPose(t);
+        // The step's bounds were taken before the solver had its say; queries this frame need
+        // the bounds of where the body ended up.
+        world_->updateSingleAabb(bl.rb.get());
         for (Collider* f : bl.followers)
             if (f->link_->objectInWorld) SyncStandalone(*f, ComputeWorldPose(f->transform()));
     }

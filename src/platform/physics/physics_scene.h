@@ -157,6 +157,8 @@ public:
 
     void Flush();
     void SyncTransforms();
+    /// Pushes one body's transform (and its triggers') into the world now.
+    void SyncBodyNow(Rigidbody& b);
     void Step(float seconds);
     void Shutdown();
 

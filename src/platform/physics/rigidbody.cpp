@@ -92,12 +92,12 @@ Quat Rigidbody::rotation() const {
 
 void Rigidbody::MovePosition(Vec3 worldPosition) {
     transform().SetPosition(worldPosition);
-    if (link_->scene) link_->scene->SyncTransforms();
+    if (link_->scene) link_->scene->SyncBodyNow(*this);
 }
 
 void Rigidbody::MoveRotation(Quat worldRotation) {
     transform().SetRotation(worldRotation);
-    if (link_->scene) link_->scene->SyncTransforms();
+    if (link_->scene) link_->scene->SyncBodyNow(*this);
 }
 
 Vec3 Rigidbody::centerOfMass() const {
