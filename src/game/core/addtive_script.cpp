@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include "game/core/audio_manager.h"
+#include "game/core/game_analytics_handler.h"
 #include "game/core/game_manager.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/gameplay_scenes.h"
 #include "game/core/loading_screen.h"
 #include "game/core/mission_choice.h"
 #include "game/core/mission_data_setter.h"
+#include "game/core/review_request.h"
 #include "game/core/strings_script.h"
 #include "game/core/yield_wait_seconds_script.h"
 #include "kit/custom_ads_script.h"
@@ -20,6 +22,7 @@
 namespace game::core {
 
 using KorvaneMediation::CustomAdsScript;
+using platform::GameObject;
 
 namespace {
 
@@ -162,9 +165,12 @@ void AddtiveScript::LoadedComplete(platform::AsyncOperation& async) {
         if (rig) rig->StartFirstMove = false;
         if (PlayerMovementPort* own = setter->ThePlayer.get()) own->StartFirstMove = false;
         if (CustomAdsScript* facade = Facade()) {
-            if (LevelNo % 3 == 0 && !facade->RemoveLevelStartDialogues) {
+            // The offer releases the first move when it closes, so hold it only when there is
+            // an offer to close.
+            GameObject* offer = InGameTryPacks.get();
+            if (LevelNo % 3 == 0 && !facade->RemoveLevelStartDialogues && offer) {
                 if (rig) rig->StartFirstMove = true;
-                if (auto* offer = InGameTryPacks.get()) offer->SetActive(true);
+                offer->SetActive(true);
             } else if (auto* perks = engine().FindObjectOfType<PerkBulletsPort>()) {
                 perks->CheckForPerksShow();
             }
@@ -183,14 +189,27 @@ void AddtiveScript::PayVictoryCoins(int coins) {
     Invoke("GoToNextLevel_Delayed", 2.f);
 }
 
+namespace {
+/// The victory screen's buttons pay only for a won mission, the defeat screen's only for a lost
+/// one; a stray call of the other kind must not pay or replay.
+bool MissionWon() {
+    GameManager* session = GameManager::instance.get();
+    return session && session->MissionEnded() && session->IsWin;
+}
+bool MissionNotWon() {
+    GameManager* session = GameManager::instance.get();
+    return !session || !session->MissionEnded() || !session->IsWin;
+}
+}  // namespace
+
 void AddtiveScript::GotoNextLevel() {
+    if (!MissionWon()) return;
     if (auto* m = multiplier.get(); m && m->rewardGiven) {
         GoToNextLevel_Delayed();
         return;
     }
     if (coinsPaid_) return;
-    GameManager* session = GameManager::instance.get();
-    PayVictoryCoins(session ? session->MissionWinMoney : 0);
+    PayVictoryCoins(GameManager::instance->MissionWinMoney);
 }
 
 void AddtiveScript::GotoNextLevel_2X_Reward() {
@@ -199,17 +218,16 @@ void AddtiveScript::GotoNextLevel_2X_Reward() {
     platform::Ref<AddtiveScript> self = platform::RefTo(*this);
     facade->ShowRewardedVideo("WinScreen2X", [self] {
         AddtiveScript* loader = self.get();
-        if (!loader || loader->coinsPaid_) return;
-        GameManager* session = GameManager::instance.get();
-        loader->PayVictoryCoins(session ? 2 * session->MissionWinMoney : 0);
-        if (session) session->UpdateGoldHeaderTexts(0);
+        if (!loader || loader->coinsPaid_ || !MissionWon()) return;
+        GameManager& session = *GameManager::instance;
+        loader->PayVictoryCoins(2 * session.MissionWinMoney);
+        session.UpdateGoldHeaderTexts(0);
     });
 }
 
 void AddtiveScript::GoToNextLevel_Delayed() {
     CustomAdsScript* facade = Facade();
-    if (facade && LevelNo == facade->RateUsLevel)
-        if (auto* review = engine().FindObjectOfType<ReviewPromptPort>()) review->RequestReview();
+    if (facade && LevelNo == facade->RateUsLevel) RequestReviewIfPresent();
     GoingToNextLevel();
 }
 
@@ -267,6 +285,7 @@ void AddtiveScript::GoingToNextLevelAfterVideo() {
 }
 
 void AddtiveScript::ResetLevel() {
+    if (!MissionNotWon()) return;
     if (!coinsPaid_) {
         coinsPaid_ = true;
         GameManager* session = GameManager::instance.get();

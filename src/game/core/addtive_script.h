@@ -11,7 +11,8 @@
 //     a slow load can never make the player leave before the world is there;
 //   - the time scale is 1 when a mission starts and whenever the loader leaves it;
 //   - one payout and one level advance per mission, whatever buttons and callbacks arrive;
-//   - every position into the mission set is range-checked; a bad one loads nothing.
+//   - every position into the mission set is range-checked; a bad one loads nothing;
+//   - the first move is held for the try-pack offer only when there is an offer to close it.
 #pragma once
 
 #include <memory>
@@ -28,6 +29,7 @@ class Button;
 
 namespace game::core {
 
+class GameAnalyticsHandler;
 class MissionDataSetter;
 
 class AddtiveScript : public platform::Component {
@@ -47,7 +49,7 @@ public:
     platform::Ref<platform::Button> winNextBtn;
     platform::Ref<platform::Button> x2MultiplierBtn;
     platform::Ref<VictoryRewardMultiplierPort> multiplier;
-    platform::Ref<GameAnalyticsHandlerPort> gameAnalyticsHandler;
+    platform::Ref<GameAnalyticsHandler> gameAnalyticsHandler;
     /// Developer test mode: play TestModeMissionNumber (a position counted from 0).
     bool IsTestMode = false;
     int TestModeMissionNumber = 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/audio_manager.h"
+#include "game/core/game_analytics_handler.h"
 #include "game/core/strings_script.h"
 #include "game/core/yield_wait_seconds_script.h"
 #include "kit/custom_ads_script.h"

@@ -27,6 +27,8 @@ class Image;
 
 namespace game::core {
 
+class GameAnalyticsHandler;
+
 class GameManager : public platform::Component {
 public:
     /// The session of the loaded controller scene.
@@ -107,7 +109,7 @@ public:
     platform::Ref<platform::Text> LKills, LHeadShot, LMoney, LHeaderMoney;
     std::vector<platform::AudioClip> WinVoices;
     std::vector<platform::AudioClip> LoseVoices;
-    platform::Ref<GameAnalyticsHandlerPort> gameAnalyticsHandler;
+    platform::Ref<GameAnalyticsHandler> gameAnalyticsHandler;
     // The two mission sets and their end-screen variants.
     platform::Ref<platform::GameObject> OldMissionLoader, oldWinpanelUI, oldLosepanelUI;
     platform::Ref<platform::GameObject> NewMissionLoader, newwinpanelUI, newLosepanelUI;

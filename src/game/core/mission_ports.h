@@ -1,6 +1,6 @@
 // mission_ports.h: the seams between the mission loader and session and the mission pieces that
-// are written after them (player movement, firing, bullet camera, victory multiplier, reporter,
-// ad placements, review prompt, perk bullets, chest and key).
+// are written after them (player movement, firing, bullet camera, victory multiplier, ad
+// placements, perk bullets, chest and key).
 //
 // Each later piece derives its component from the port here and keeps the names it declares, so
 // the loader and the session reach it through a scene link or a type search without knowing the
@@ -65,24 +65,11 @@ public:
     bool IsRewardGiven() const { return rewardGiven; }
 };
 
-/// The screen-level progression reporter.
-class GameAnalyticsHandlerPort : public platform::Component {
-public:
-    virtual void Send_LevelActions(const std::vector<std::string>& actions) = 0;
-    virtual void FailedScreen(std::string_view action) = 0;
-};
-
 /// The game-side ad placements of the scene.
 class AdsOverlayPort : public platform::Component {
 public:
     /// The interstitial at "GameEnd_Call_ShowAds".
     virtual void GameEnd_Call_ShowAds() = 0;
-};
-
-/// The platform review prompt.
-class ReviewPromptPort : public platform::Component {
-public:
-    virtual void RequestReview() = 0;
 };
 
 /// The perk-bullet offer before the first move.
