@@ -176,9 +176,13 @@ platform::Routine SDKManager::CheckSDKStatusToProceed() {
         if (AdsManagerStartPort* splashAds = adsManager.get()) {
             const int session = SeassionNumber(engine().prefs());
             const bool serverValue = AdmobInterOnStart;
-            RunStep("ShowSplashAd", [splashAds, session, serverValue] {
+            try {
                 splashAds->ShowSplashAd(session, serverValue);
-            });
+            } catch (const std::exception& e) {
+                ReportError("Error On ShowSplashAd: " + std::string(e.what()));
+                // A splash step that failed is over: the game must not wait for it forever.
+                flags.IsSplashAdShown.store(true);
+            }
         } else {
             // No ads manager, no splash ad: the splash step is done at once.
             flags.IsSplashAdShown.store(true);
