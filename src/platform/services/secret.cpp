@@ -13,21 +13,24 @@ std::string MaskSecretText(std::string_view clear) {
 void Masker::Add(std::string_view clear) {
     if (clear.size() < 6) return;
     std::lock_guard lock(mutex_);
-    if (std::find(values_.begin(), values_.end(), clear) != values_.end()) return;
-    values_.emplace_back(clear);
-    std::stable_sort(
-        values_.begin(), values_.end(),
-        [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const Entry& e : values_)
+        if (e.clear == clear) return;
+    values_.push_back({std::string(clear), MaskSecretText(clear)});
+    std::stable_sort(values_.begin(), values_.end(), [](const Entry& a, const Entry& b) {
+        return a.clear.size() > b.clear.size();
+    });
+    shortest_ = values_.back().clear.size();
 }
 
 std::string Masker::Mask(std::string_view text) const {
     std::string out(text);
     std::lock_guard lock(mutex_);
-    for (const std::string& v : values_) {
-        const std::string masked = MaskSecretText(v);
-        for (size_t pos = out.find(v); pos != std::string::npos;
-             pos = out.find(v, pos + masked.size()))
-            out.replace(pos, v.size(), masked);
+    if (values_.empty() || out.size() < shortest_) return out;
+    for (const Entry& e : values_) {
+        if (out.size() < e.clear.size()) continue;
+        for (size_t pos = out.find(e.clear); pos != std::string::npos;
+             pos = out.find(e.clear, pos + e.masked.size()))
+            out.replace(pos, e.clear.size(), e.masked);
     }
     return out;
 }

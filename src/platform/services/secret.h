@@ -54,8 +54,13 @@ public:
     std::string Mask(std::string_view text) const;
 
 private:
+    struct Entry {
+        std::string clear;
+        std::string masked;
+    };
     mutable std::mutex mutex_;
-    std::vector<std::string> values_;  // sorted longest first
+    std::vector<Entry> values_;  // longest first
+    size_t shortest_ = 0;
 };
 
 }  // namespace platform

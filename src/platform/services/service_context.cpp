@@ -101,7 +101,7 @@ nlohmann::ordered_json ServiceContext::MaskJson(const nlohmann::ordered_json& va
     if (value.is_object()) {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (auto it = value.begin(); it != value.end(); ++it)
-            out[masker_.Mask(it.key())] = MaskJson(it.value());
+            out[it.key()] = MaskJson(it.value());
         return out;
     }
     if (value.is_array()) {
