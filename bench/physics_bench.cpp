@@ -124,6 +124,18 @@ void BM_OverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kNanosecond);
 
+// What following transforms costs every step when nothing moved: N static colliders checked.
+void BM_SyncTransforms(benchmark::State& state) {
+    Engine engine;
+    BuildField(engine, static_cast<int>(state.range(0)));
+    PhysicsWorld& world = engine.Module<PhysicsWorld>();
+    world.SyncTransforms();
+    for (auto _ : state)
+        world.SyncTransforms();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SyncTransforms)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // One 50 Hz step with N dynamic bodies (boxes and balls) dropped in columns of four onto a floor,
 // so they fall, land and push on each other. Every 100 steps the bodies are put back (untimed)
 // before they settle and sleep, so the figure is the cost of an active pile.

@@ -21,7 +21,9 @@
 //
 // Queries see the world as of the last step or sync; changes made since (new colliders, changed
 // shapes) are settled first, transforms moved since are not (call SyncTransforms for that).
-// Masks filter on the layer of the collider's own object.
+// Masks filter on the layer of the collider's own object. Bullet's broadphase picks the candidates
+// and closed-form tests against the box, sphere or capsule decide, so distances are exact.
+// Every layer collides with every other; layers only filter queries.
 #pragma once
 
 #include <cstddef>
