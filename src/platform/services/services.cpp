@@ -94,6 +94,9 @@ CallLog& Services::calls() {
 Outbox& Services::outbox() {
     return context_->outbox();
 }
+Masker& Services::masker() {
+    return context_->masker();
+}
 
 void Services::RunOnUiThread(std::function<void()> action, Latency latency) {
     context_->Deliver(uiThread_, latency, std::move(action));

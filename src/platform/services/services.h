@@ -94,6 +94,8 @@ public:
     CallLog& calls();
     /// What the analytics and attribution stand-ins would have sent.
     Outbox& outbox();
+    /// Masks the settings' secrets inside free text (for log lines that may carry them).
+    Masker& masker();
 
     // Threads.
     /// Runs `action` on the host's UI thread once `latency` has passed (for the host's dialogue).
