@@ -29,6 +29,7 @@ int RunPrefsGet(const GlobalOptions& global, const std::string& key);
 int RunPrefsSet(const GlobalOptions& global, const std::string& key, const std::string& type,
                 const std::string& value);
 int RunContentCheck(const GlobalOptions& global);
+int RunEvents(const GlobalOptions& global, const std::optional<std::string>& service);
 
 /// `$XDG_DATA_HOME/sniper`, else `~/.local/share/sniper`.
 std::filesystem::path DefaultDataDir();

@@ -12,6 +12,7 @@
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/template_library.h"
+#include "platform/services/scenario.h"
 
 namespace app {
 

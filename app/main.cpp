@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
     contentCmd->require_subcommand(1);
     contentCmd->add_subcommand("check", "Validate every file in the content folder");
 
+    std::string eventsService;
+    auto* eventsCmd = cli.add_subcommand(
+        "events", "Print what the game sent to the analytics and attribution services");
+    eventsCmd->add_option("--service", eventsService, "Only this service's outbox");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -72,6 +77,9 @@ int main(int argc, char** argv) {
             if (*setCmd) return app::RunPrefsSet(global, key, type, value);
         }
         if (*contentCmd) return app::RunContentCheck(global);
+        if (*eventsCmd)
+            return app::RunEvents(
+                global, eventsService.empty() ? std::nullopt : std::optional(eventsService));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: %s\n", e.what());
         return 1;

@@ -8,6 +8,7 @@
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/services/services.h"
 
 namespace app {
 
@@ -19,6 +20,9 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
     platform::Engine engine(config);
     game::RegisterGameComponents(engine.registry());
     if (!options.device.empty()) engine.Module<platform::Device>().LoadProfile(options.device);
+    // Headless runs wait each frame for the answers that fell due, so a run is repeatable.
+    engine.Module<platform::Services>().SetSettleEachFrame(true);
+    if (!options.scenario.empty()) platform::ApplyScenario(engine, options.scenario);
 
     if (!options.quiet) {
         engine.log().AddSink(

@@ -4,18 +4,6 @@
 
 namespace platform {
 
-std::string_view NetworkReachabilityName(NetworkReachability r) {
-    switch (r) {
-        case NetworkReachability::NotReachable:
-            return "NotReachable";
-        case NetworkReachability::ReachableViaCarrierDataNetwork:
-            return "ReachableViaCarrierDataNetwork";
-        case NetworkReachability::ReachableViaLocalAreaNetwork:
-            return "ReachableViaLocalAreaNetwork";
-    }
-    return "?";
-}
-
 bool ParseNetworkReachability(std::string_view text, NetworkReachability& out) {
     if (text == "none")
         out = NetworkReachability::NotReachable;

@@ -9,16 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/device/network_reachability.h"
+
 namespace platform {
 
-enum class NetworkReachability {
-    NotReachable = 0,
-    ReachableViaCarrierDataNetwork = 1,
-    ReachableViaLocalAreaNetwork = 2,
-};
-
-/// The platform's name of the state ("NotReachable", "ReachableViaCarrierDataNetwork", ...).
-std::string_view NetworkReachabilityName(NetworkReachability r);
 /// Scenario names: "none", "carrier", "wifi"; false when unknown.
 bool ParseNetworkReachability(std::string_view text, NetworkReachability& out);
 
