@@ -6,6 +6,7 @@
 #include "kit/device_access.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/services/review_service.h"
 #include "platform/services/services.h"
 
 namespace KorvaneMediation::RateUSAPI {
@@ -56,7 +57,9 @@ platform::Routine RateUsAPIScript::InitReview(bool force) {
     if (!request) co_return;
     const platform::ReviewFlowRequest* pending = request.get();
     co_await platform::WaitUntil{[pending] { return pending->IsDone(); }};
-    if (!request->error()) _playReviewInfo = request->result();
+    if (!request->error()) {
+        if (const auto info = request->result()) _playReviewInfo = info->ticket;
+    }
 }
 
 void RateUsAPIScript::RequestReview() {
@@ -75,7 +78,7 @@ platform::Routine RateUsAPIScript::LaunchReview() {
         DirectlyOpen();
         co_return;
     }
-    const platform::ReviewInfo ticket = *_playReviewInfo;
+    const platform::ReviewInfo ticket{*_playReviewInfo};
     std::shared_ptr<platform::ReviewFlowLaunch> launch;
     try {
         launch = _reviewManager->LaunchReviewFlow(ticket);

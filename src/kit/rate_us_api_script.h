@@ -7,8 +7,12 @@
 // a throwing call) opens the store page instead; OnUserRated is raised 1 second (game time)
 // after the flow ended or the page was opened. Main thread; the service's answers are polled by
 // step routines.
+//
+// The header names the review service only by a forward declaration, so game code can include
+// it next to the scene manager.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -16,8 +20,11 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
-#include "platform/services/review_service.h"
 #include "platform/ui/persistent_call.h"
+
+namespace platform {
+class ReviewService;
+}
 
 namespace KorvaneMediation::RateUSAPI {
 
@@ -60,7 +67,8 @@ private:
     void RaiseOnUserRated();
 
     platform::ReviewService* _reviewManager = nullptr;
-    std::optional<platform::ReviewInfo> _playReviewInfo;
+    /// The review ticket obtained in advance; empty when none.
+    std::optional<uint64_t> _playReviewInfo;
     platform::RoutineId preparation_;
     std::vector<std::function<void()>> listeners_;
 };

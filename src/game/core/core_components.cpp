@@ -2,6 +2,7 @@
 
 #include "game/core/audio_manager.h"
 #include "game/core/audio_on_click.h"
+#include "game/core/game_analytics_handler.h"
 #include "game/core/game_starter_script.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/loading_screen.h"
@@ -18,6 +19,7 @@ void RegisterCoreComponents(platform::ComponentRegistry& registry) {
     registry.Register<Audio_Manager>("Audio_Manager");
     registry.Register<Audio_OnClick>("Audio_OnClick");
     registry.Register<MainMenuFirstRun>("MainMenuFirstRun");
+    registry.Register<GameAnalyticsHandler>("GameAnalyticsHandler");
     RegisterMissionComponents(registry);
 }
 
