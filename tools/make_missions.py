@@ -17,7 +17,8 @@ Design:
     route, each facing an enemy position. Ten layouts, each at several sizes, fill the 35 build
     indices; missions of both sets share environments.
   * Routes live in the controller scene (the mission object hands its points to the player rig
-    before the environment has loaded); missions that play the same environment share its route.
+    before the environment has loaded), one per layout: an environment of k firing positions
+    plays the first k of them and has its own end point.
   * Difficulty rises with the level: enemies from 1 to 8 (plus a few bonus enemies beside
     explosives in the larger environments), spare bullets fall from 5 (levels 1 to 5 are
     unlimited anyway) to 1, coins rise. From level 6 on every mission has at least as many
@@ -466,28 +467,39 @@ def ref(oid, component=None):
     return r
 
 
+def route_id(env):
+    """Short ids keep the controller scene small (it is read at every mission start)."""
+    return f"route{[l['name'] for l in LAYOUTS].index(env['layout'])}"
+
+
 def route_objects(envs):
+    """One route per layout: its environments play a prefix of it and end at their own end
+    point, so the missions of all sizes of a layout share the points."""
     objs = [{"id": "routes", "name": "MissionRoutes"}]
-    for e in envs:
-        rid = f"route{e['buildIndex']}"
-        r = e["route"]
-        objs.append({"id": rid, "name": f"Route_{e['name']}", "parent": "routes"})
-        objs.append({"id": f"{rid}_start", "name": "StartPoint", "parent": rid,
-                     "position": r["start"]["position"],
-                     "rotation": [0, r["start"]["yaw"], 0]})
-        for i, m in enumerate(r["movePoints"]):
-            o = {"id": f"{rid}_move{i}", "name": f"MovePoint_{i}", "parent": rid,
-                 "position": m["position"], "rotation": [0, m.get("yaw", 0.0), 0]}
+    for layout in LAYOUTS:
+        mine = [e for e in envs if e["layout"] == layout["name"]]
+        if not mine:
+            continue
+        rid = route_id(mine[0])
+        longest = max(mine, key=lambda e: e["firingPositions"])["route"]
+        objs.append({"id": rid, "name": f"Route_{layout['name']}", "parent": "routes"})
+        objs.append({"id": f"{rid}_start", "parent": rid,
+                     "position": longest["start"]["position"],
+                     "rotation": [0, longest["start"]["yaw"], 0]})
+        for i, m in enumerate(longest["movePoints"]):
+            o = {"id": f"{rid}_move{i}", "parent": rid, "position": m["position"]}
             if "MovePointDetails" in LANDED_COMPONENTS:
                 o["components"] = [{"type": "MovePointDetails", "fields": m["details"]}]
             objs.append(o)
-        for i, p in enumerate(r["enemyPoints"]):
-            objs.append({"id": f"{rid}_enemy{i}", "name": f"EnemyPoint_{i}", "parent": rid,
-                         "position": p})
-        o = {"id": f"{rid}_end", "name": "EndPoint", "parent": rid, "position": r["end"]["position"]}
-        if "MovePointDetails" in LANDED_COMPONENTS:
-            o["components"] = [{"type": "MovePointDetails", "fields": r["end"]["details"]}]
-        objs.append(o)
+        for i, p in enumerate(longest["enemyPoints"]):
+            objs.append({"id": f"{rid}_enemy{i}", "parent": rid, "position": p})
+        for e in sorted(mine, key=lambda e: e["firingPositions"]):
+            o = {"id": f"{rid}_end{e['firingPositions']}", "parent": rid,
+                 "position": e["route"]["end"]["position"]}
+            if "MovePointDetails" in LANDED_COMPONENTS:
+                o["components"] = [{"type": "MovePointDetails",
+                                    "fields": e["route"]["end"]["details"]}]
+            objs.append(o)
     return objs
 
 
@@ -505,14 +517,14 @@ def loader_objects(mset, loader_id, loader_name, envs, win_next, win_2x):
         }}]}]
     for m in mset["missions"]:
         env = by_index[m["Connected_Scene"]]
-        rid = f"route{env['buildIndex']}"
+        rid = route_id(env)
         n_moves = len(env["route"]["movePoints"])
         n_enemy = len(env["route"]["enemyPoints"])
         fields = {
             "Connected_Scene": m["Connected_Scene"],
             "MissionBullets": m["MissionBullets"],
             "StartPostion": ref(f"{rid}_start"),
-            "EndPostion": ref(f"{rid}_end"),
+            "EndPostion": ref(f"{rid}_end{env['firingPositions']}"),
             "MovePostion": [ref(f"{rid}_move{i}") for i in range(n_moves)],
             "EnemyPostion": [ref(f"{rid}_enemy{i}") for i in range(n_enemy)],
             "WinMoney": m["WinMoney"], "LoseMoney": m["LoseMoney"],
@@ -613,6 +625,20 @@ def screen_objects():
              pos=[0, 200]))
     for tid, name in (("lKills", "LKills"), ("lHeadShot", "LHeadShot"), ("lMoney", "LMoney")):
         o.append(ui(tid, name, "loseVFX", [text("0")]))
+    # The developer level-jump panel, off in play.
+    o.append(ui("levelJump", "LevelJumpPanel", "missionCanvas", [
+        image("panel_debug"),
+        {"type": "testingScript", "fields": {"LevelField": ref("levelJumpField", "InputField")}}],
+        active=False, size=[500, 200], pos=[0, 200]))
+    o.append(ui("levelJumpText", "Text", "levelJump", [text("", 28)], size=[300, 60]))
+    o.append(ui("levelJumpField", "LevelField", "levelJump", [image("field"), {
+        "type": "InputField", "fields": {"textComponent": ref("levelJumpText", "Text"),
+                                         "contentType": 1}}], size=[300, 60], pos=[0, 40]))
+    for bid, name, method, x in (("levelJumpGo", "JumpButton", "Jump", -80),
+                                 ("levelJumpRestart", "RestartButton", "Restart", 80)):
+        o.append(ui(bid, name, "levelJump", [image("btn_small"), {"type": "Button", "fields": {
+            "onClick": [{"target": ref("levelJump", "testingScript"), "method": method}]}}],
+            size=[140, 60], pos=[x, -50]))
     # The variants of each mission set.
     o += end_screen("oldWinUI", "OldWinPanelUI", "oldLoader", "win")
     o += end_screen("newWinUI", "NewWinPanelUI", "newLoader", "win")
