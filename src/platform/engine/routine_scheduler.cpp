@@ -56,7 +56,8 @@ bool RoutineScheduler::StartChild(RoutineRecord& parent, Routine::Handle child) 
     RoutineRecord& r = Add(*parent.host, child);
     r.parent = &parent;
     parent.child = &r;
-    parent.wait = WaitRequest{WaitKind::Child};
+    parent.wait = WaitRequest{};
+    parent.wait.kind = WaitKind::Child;
     Resume(r);
     if (r.finished) {
         // Ended synchronously: the parent resumes at once, inside its own await.
