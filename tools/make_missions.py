@@ -513,6 +513,7 @@ def loader_objects(mset, loader_id, loader_name, envs, win_next, win_2x):
             "MissionStartingVoices": ["mission_voice_1", "mission_voice_2"],
             "winNextBtn": ref(win_next, "Button"),
             "x2MultiplierBtn": ref(win_2x, "Button"),
+            "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
             "IsTestMode": False, "TestModeMissionNumber": 1, "IsTestModeMission": False,
         }}]}]
     for m in mset["missions"]:
@@ -695,6 +696,7 @@ def game_manager_object():
             "LMoney": ref("lMoney", "Text"), "LHeaderMoney": ref("loseHeaderMoney", "Text"),
             "WinVoices": ["win_voice_1", "win_voice_2"],
             "LoseVoices": ["lose_voice_1", "lose_voice_2"],
+            "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
             "OldMissionLoader": ref("oldLoader"),
             "oldWinpanelUI": ref("oldWinUI"), "oldLosepanelUI": ref("oldLoseUI"),
             "NewMissionLoader": ref("newLoader"),
@@ -708,7 +710,8 @@ def game_manager_object():
 
 
 # Ids this generator owns in the controller scene (with their children).
-OWNED_ROOTS = {"gameManager", "rig", "routes", "oldLoader", "newLoader", "missionCanvas"}
+OWNED_ROOTS = {"gameManager", "gameAnalytics", "rig", "routes", "oldLoader", "newLoader",
+               "missionCanvas"}
 
 
 def player_rig_template():
@@ -808,7 +811,10 @@ def main():
     merge_index(content / "scenes" / "index.json", envs)
     write_pretty(content / "templates" / "PlayerRig.json", player_rig_template())
 
-    mine = [game_manager_object(), {"id": "rig", "template": "PlayerRig"}]
+    mine = [game_manager_object(),
+            {"id": "gameAnalytics", "name": "GameAnalyticsHandler",
+             "components": [{"type": "GameAnalyticsHandler"}]},
+            {"id": "rig", "template": "PlayerRig"}]
     mine += route_objects(envs)
     mine += loader_objects(old, "oldLoader", "OldMissionLoader", envs, "oldWinUI_normal_next",
                            "oldWinUI_normal_2x")

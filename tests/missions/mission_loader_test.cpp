@@ -397,7 +397,7 @@ TEST(Advance, TheReviewPromptComesOnItsLevelOnly) {
         MissionWorld w(o);
         w.Frames(2);
         w.loader().GoToNextLevel_Delayed();
-        EXPECT_EQ(w.Stored("KorvaneMediation.RateUSAPI") != 0, rateUs == 5);
+        EXPECT_EQ(w.review->UserRated(), rateUs == 5);
         EXPECT_EQ(w.Stored("SS_MN"), 5);
     }
 }

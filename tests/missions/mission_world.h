@@ -22,6 +22,7 @@
 #include "game/game_components.h"
 #include "kit/custom_ads_script.h"
 #include "kit/kit_ports.h"
+#include "kit/rate_us_api_script.h"
 #include "platform/camera/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
@@ -214,9 +215,7 @@ public:
         reporter = &services.AddComponent<game::core::GameAnalyticsHandler>();
         services.AddComponent<RecordingOverlay>().log = &calls;
         services.AddComponent<RecordingPerks>().log = &calls;
-        // The kit's review prompt, by its registered name (its header's service types clash
-        // with the scene manager's names).
-        review = &services.AddComponent(*engine.registry().Find("RateUsAPIScript"));
+        review = &services.AddComponent<KorvaneMediation::RateUSAPI::RateUsAPIScript>();
         services.AddComponent<RecordingChest>().log = &calls;
     }
 
@@ -369,7 +368,7 @@ public:
     CustomAdsScript* facade = nullptr;
     RecordingAds* ads = nullptr;
     game::core::GameAnalyticsHandler* reporter = nullptr;
-    platform::Component* review = nullptr;
+    KorvaneMediation::RateUSAPI::RateUsAPIScript* review = nullptr;
     RecordingRig* rig = nullptr;
     platform::Camera* backCamera = nullptr;
     platform::Camera* gunCamera = nullptr;

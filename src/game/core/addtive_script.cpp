@@ -10,10 +10,10 @@
 #include "game/core/loading_screen.h"
 #include "game/core/mission_choice.h"
 #include "game/core/mission_data_setter.h"
-#include "game/core/review_request.h"
 #include "game/core/strings_script.h"
 #include "game/core/yield_wait_seconds_script.h"
 #include "kit/custom_ads_script.h"
+#include "kit/rate_us_api_script.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
@@ -227,7 +227,9 @@ void AddtiveScript::GotoNextLevel_2X_Reward() {
 
 void AddtiveScript::GoToNextLevel_Delayed() {
     CustomAdsScript* facade = Facade();
-    if (facade && LevelNo == facade->RateUsLevel) RequestReviewIfPresent();
+    if (facade && LevelNo == facade->RateUsLevel)
+        if (auto* review = KorvaneMediation::RateUSAPI::RateUsAPIScript::Instance.get())
+            review->RequestReview();
     GoingToNextLevel();
 }
 

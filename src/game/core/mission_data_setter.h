@@ -5,8 +5,8 @@
 // player rig is taken off, handed the mission's points, placed at the start point and put back;
 // its navigation agent is enabled one second of game time later, so the rig does not walk before
 // the environment has had a moment to appear. When the object starts, the bullets and the coin
-// rewards go to the mission session. The points are children of the mission object, since the
-// environment scene is not loaded yet when they are needed.
+// rewards go to the mission session. The points are objects of the controller scene (the
+// environment scene is not loaded yet when they are needed); missions may share them.
 #pragma once
 
 #include <vector>
