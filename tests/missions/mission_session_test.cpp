@@ -240,8 +240,15 @@ TEST_F(SessionTest, VictoryWaitsForTheInterstitialAndCountsUpTheResults) {
 }
 
 TEST_F(SessionTest, HostagePanelAtOnceDefeatTwoAndAHalfSecondsLater) {
-    MissionWorld w;
+    WorldOptions o;
+    o.storedLevel = 7;
+    MissionWorld w(o);
     w.Frames(2);
+    // Out of bullets: the revive chance is up when the hostage is hit.
+    w.session->TotalBullets = 0;
+    w.session->EnemysLeft = 1;
+    w.session->SetBulletText();
+    ASSERT_TRUE(w.session->ChancePanal->activeSelf());
     w.session->HostageLose();
     EXPECT_TRUE(GameManager::IsGameEnd);
     EXPECT_TRUE(w.session->HostageLosePanal->activeSelf());
@@ -250,6 +257,10 @@ TEST_F(SessionTest, HostagePanelAtOnceDefeatTwoAndAHalfSecondsLater) {
     EXPECT_FALSE(w.session->LosePanalObj->activeSelf());
     w.Run(0.15);
     EXPECT_TRUE(w.session->LosePanalObj->activeSelf());
+    EXPECT_FALSE(w.session->ChancePanal->activeSelf());
+    EXPECT_EQ(w.Count("SendLevelEnd 1 normal"), 1);
+    // The countdown running out afterwards declines the revive: no second defeat.
+    w.session->GameCompelteDefeat();
     EXPECT_EQ(w.Count("SendLevelEnd 1 normal"), 1);
 }
 

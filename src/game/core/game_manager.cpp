@@ -240,6 +240,8 @@ platform::Routine GameManager::SlowMotion() {
 }
 
 void GameManager::GameCompelteIni() {
+    // An ending closes a revive chance that is still up (a hostage shot during the countdown).
+    Show(ChancePanal, false);
     UpdateGoldHeaderTexts(0);
     Show(PlayerCanves, false);
     Show(HUDUI, false);
