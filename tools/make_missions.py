@@ -24,7 +24,8 @@ Design:
     unlimited anyway) to 1, coins rise. From level 6 on every mission has at least as many
     bullets as enemies.
   * Later features fill the spawn points and read the move-point details; the components they
-    bring are emitted once their type names are listed in LANDED_COMPONENTS.
+    bring (movement, firing, move-point details, spawners) are emitted once their type names are
+    listed in LANDED_COMPONENTS, with the template names of SPAWN_TEMPLATES.
 
 Usage: tools/make_missions.py [repo_root]   (default: the repository holding this script)
 """
@@ -386,7 +387,52 @@ def env_scene(env):
                          "position": p, "rotation": vec(0, 180, 0)})
     objs.append({"id": "chestSpawn", "name": "ChestBoxTargetToSpawnPos", "parent": "spawnPoints",
                  "position": pts["chest"]})
+    objs += spawners(env, {gid: len(points) for gid, _, _, points in groups})
     return {"name": env["name"], "objects": objs}
+
+
+# Enemy, hostage, explosive and heavy-object templates each spawner copies (their names).
+SPAWN_TEMPLATES = {"Enemys": [], "LastEnemy": "", "Hostages": [], "Explosives": [],
+                   "Interactables": [], "ChestBoxTargetPrefab": ""}
+
+
+def spawners(env, counts):
+    """The spawner components over the spawn points, once the spawners exist."""
+    objs = []
+    s = env["spawns"]
+
+    def points(gid):
+        return [{"ref": f"{gid}{i}"} for i in range(counts[gid])]
+
+    enemy = s["enemy"]
+    if "EnemySpwaner_Script" in LANDED_COMPONENTS:
+        objs.append({"id": "enemySpawner", "name": "EnemySpawner", "components": [{
+            "type": "EnemySpwaner_Script", "fields": {
+                "Enemys": SPAWN_TEMPLATES["Enemys"], "LastEnemy": SPAWN_TEMPLATES["LastEnemy"],
+                "TotalNumberOfEnemys": enemy["TotalNumberOfEnemys"],
+                "EnemySpwanPoints": points("enemySpawns"),
+                "SpwanAllAtOnce": enemy["mode"] == "AllAtOnce",
+                "SpawnAccordingToMovePoints": enemy["mode"] == "PerMovePoint",
+                "EnemiesPerMovePoint": enemy["EnemiesPerMovePoint"],
+                "IsLastDifferent": enemy["IsLastDifferent"]}}]})
+    for kind, gid, count_field, templates, points_field in (
+            ("HostageSpwaner", "hostageSpawns", "TotalNumberOfHostages", "Hostages",
+             "HostagesSpwanPoints"),
+            ("ExplosiveSpawner", "explosiveSpawns", "TotalNumberOfExplosives", "Explosives",
+             "ExplosiveSpwanPoints"),
+            ("InteractableSpwaner", "interactableSpawns", "TotalNumberOfInteractables",
+             "Interactables", "InteractablesSpwanPoints")):
+        if kind in LANDED_COMPONENTS and s[count_field] > 0:
+            objs.append({"id": kind[0].lower() + kind[1:], "name": kind, "components": [{
+                "type": kind, "fields": {templates: SPAWN_TEMPLATES[templates],
+                                         count_field: s[count_field],
+                                         points_field: points(gid)}}]})
+    if "ChestBoxTargetSpawner" in LANDED_COMPONENTS:
+        objs.append({"id": "chestSpawner", "name": "ChestBoxTargetSpawner", "components": [{
+            "type": "ChestBoxTargetSpawner", "fields": {
+                "ChestBoxTargetPrefab": SPAWN_TEMPLATES["ChestBoxTargetPrefab"],
+                "ChestBoxTargetToSpawnPos": {"ref": "chestSpawn"}}}]})
+    return objs
 
 
 # ---------------------------------------------------------------------------------------------
@@ -697,6 +743,10 @@ def game_manager_object():
             "WinVoices": ["win_voice_1", "win_voice_2"],
             "LoseVoices": ["lose_voice_1", "lose_voice_2"],
             "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
+            **({"playerMovement": ref("rig", "PlayerMovement")}
+               if "PlayerMovement" in LANDED_COMPONENTS else {}),
+            **({"firingSystem": ref("rig/gunCamera", "FiringSystem")}
+               if "FiringSystem" in LANDED_COMPONENTS else {}),
             "OldMissionLoader": ref("oldLoader"),
             "oldWinpanelUI": ref("oldWinUI"), "oldLosepanelUI": ref("oldLoseUI"),
             "NewMissionLoader": ref("newLoader"),
