@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/engine/scene_builder.h"
@@ -66,22 +67,22 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     return obj;
 }
 
-GameObject& Engine::Instantiate(GameObject& original, Transform* parent) {
+GameObject& Engine::CopyHierarchy(GameObject& original, Transform* parent,
+                                  std::optional<Vec3> position, std::optional<Quat> rotation) {
     nlohmann::json dump = DumpHierarchy(original);
     BuildOptions options;
     options.scene = parent ? parent->gameObject().scene() : activeScene_;
     options.parent = parent;
+    options.position = position;
+    options.rotation = rotation;
+    // References outside the copied hierarchy keep pointing at the live objects.
     options.externalResolver = [this](std::string_view id) -> GameObject* {
-        if (id.empty() || id[0] != '#') return nullptr;
-        uint64_t want = std::stoull(std::string(id.substr(1)));
+        if (id.size() < 2 || id[0] != '#') return nullptr;
+        uint64_t want = std::strtoull(std::string(id.substr(1)).c_str(), nullptr, 10);
         for (auto& o : objects_)
             if (o->id_ == want && o->alive()) return o.get();
         return nullptr;
     };
-    if (!parent) {
-        options.position = original.transform().position();
-        options.rotation = original.transform().rotation();
-    }
     BuildResult result = BuildObjects(*this, dump, "copy of '" + original.name() + "'", options);
     for (auto& issue : result.issues)
         log_.Error(issue.ToString());
@@ -91,28 +92,15 @@ GameObject& Engine::Instantiate(GameObject& original, Transform* parent) {
     return copy;
 }
 
+GameObject& Engine::Instantiate(GameObject& original, Transform* parent) {
+    if (parent) return CopyHierarchy(original, parent, std::nullopt, std::nullopt);
+    return CopyHierarchy(original, nullptr, original.transform().position(),
+                         original.transform().rotation());
+}
+
 GameObject& Engine::Instantiate(GameObject& original, Vec3 position, Quat rotation,
                                 Transform* parent) {
-    nlohmann::json dump = DumpHierarchy(original);
-    BuildOptions options;
-    options.scene = parent ? parent->gameObject().scene() : activeScene_;
-    options.parent = parent;
-    options.position = position;
-    options.rotation = rotation;
-    options.externalResolver = [this](std::string_view id) -> GameObject* {
-        if (id.empty() || id[0] != '#') return nullptr;
-        uint64_t want = std::stoull(std::string(id.substr(1)));
-        for (auto& o : objects_)
-            if (o->id_ == want && o->alive()) return o.get();
-        return nullptr;
-    };
-    BuildResult result = BuildObjects(*this, dump, "copy of '" + original.name() + "'", options);
-    for (auto& issue : result.issues)
-        log_.Error(issue.ToString());
-    if (result.roots.empty()) throw std::runtime_error("copy of '" + original.name() + "' failed");
-    GameObject& copy = *result.roots.front();
-    copy.SetName(original.name() + "(Clone)");
-    return copy;
+    return CopyHierarchy(original, parent, position, rotation);
 }
 
 GameObject& Engine::InstantiateTemplate(std::string_view name, Vec3 position, Quat rotation,
@@ -301,22 +289,22 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunUpdates() {
-    const size_t n = updaters_.size();
+void Engine::RunPass(const std::vector<Component*>& list, void (Component::*callback)()) {
+    // Components added during the pass are appended and wait for the next one.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
+        Component* c = list[i];
         if (!c->started_ || !c->enabledCalled_ || c->object_->pendingDestroy_) continue;
-        Guard(*c, [&] { c->Update(); });
+        Guard(*c, [&] { (c->*callback)(); });
     }
 }
 
+void Engine::RunUpdates() {
+    RunPass(updaters_, &Component::Update);
+}
+
 void Engine::RunLateUpdates() {
-    const size_t n = lateUpdaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = lateUpdaters_[i];
-        if (!c->started_ || !c->enabledCalled_ || c->object_->pendingDestroy_) continue;
-        Guard(*c, [&] { c->LateUpdate(); });
-    }
+    RunPass(lateUpdaters_, &Component::LateUpdate);
 }
 
 void Engine::RunFixedSteps() {
@@ -326,12 +314,7 @@ void Engine::RunFixedSteps() {
     int guard = 0;
     while (fixedAccumulator_ + 1e-9 >= step && guard++ < 8) {
         fixedAccumulator_ -= step;
-        const size_t n = fixedUpdaters_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = fixedUpdaters_[i];
-            if (!c->started_ || !c->enabledCalled_ || c->object_->pendingDestroy_) continue;
-            Guard(*c, [&] { c->FixedUpdate(); });
-        }
+        RunPass(fixedUpdaters_, &Component::FixedUpdate);
         RunModules(FramePhase::FixedStep);
     }
     if (guard >= 8) fixedAccumulator_ = 0;  // a very long frame drops the backlog

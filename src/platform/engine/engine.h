@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -153,6 +154,9 @@ private:
     void RunUpdates();
     void RunLateUpdates();
     void RunFixedSteps();
+    void RunPass(const std::vector<Component*>& list, void (Component::*callback)());
+    GameObject& CopyHierarchy(GameObject& original, Transform* parent, std::optional<Vec3> position,
+                              std::optional<Quat> rotation);
     void RunModules(FramePhase phase);
     void ProcessDestruction();
     void DestroyNow(GameObject& object);
