@@ -72,7 +72,8 @@ void AddtiveScript::Awake() {
     const int stored = prefs.GetInt(StringsScript::Pref_LevelNumber, 0);
     const MissionChoice choice =
         ChooseMission(stored, static_cast<int>(MissionSet.size()), engine().random());
-    if (choice.storedLevel != stored) prefs.SetInt(StringsScript::Pref_LevelNumber, 1);
+    if (choice.storedLevel != stored)
+        prefs.SetInt(StringsScript::Pref_LevelNumber, choice.storedLevel);
     int missionIndex = choice.missionIndex;
 
     for (auto& mission : MissionSet)
