@@ -27,8 +27,8 @@ void RateUsAPIScript::Fields(platform::FieldVisitor& v) {
 }
 
 void RateUsAPIScript::Awake() {
-    if (platform::InstanceHolder::ClaimFirst(Instance, *this))
-        engine().DontDestroyOnLoad(gameObject());
+    platform::InstanceHolder::ClaimFirst(Instance, *this);
+    engine().DontDestroyOnLoad(gameObject());
     preparation_ = StartCoroutine(InitReview(false));
 }
 
