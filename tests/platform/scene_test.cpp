@@ -47,7 +47,8 @@ protected:
             {"index": 1, "name": "Second", "file": "second.json"},
             {"index": 2, "name": "Extra", "file": "extra.json"},
             {"index": 3, "name": "Broken", "file": "broken.json"},
-            {"index": 4, "name": "Missing", "file": "missing.json"}]})");
+            {"index": 4, "name": "Missing", "file": "missing.json"},
+            {"index": 5, "name": "WithCopies", "file": "with_copies.json"}]})");
         dir.Write("scenes/first.json", R"({"objects": [
             {"id": "keep", "name": "Keeper", "components": [{"type": "Keeper"}]},
             {"id": "a", "name": "A", "position": [1, 2, 3],
@@ -64,6 +65,11 @@ protected:
                 {"type": "Marker", "fields": {"value": "seven", "nosuch": 1,
                                               "target": {"ref": "ghost"}}}]},
             {"id": "y", "name": "Y", "layer": 40}]})");
+        dir.Write("scenes/with_copies.json", R"({"objects": [
+            {"id": "p1", "template": "Pair", "position": [1, 0, 0]},
+            {"id": "p2", "template": "Pair", "position": [2, 0, 0]},
+            {"id": "outer", "name": "Outer", "components": [{"type": "Marker",
+                "fields": {"target": {"ref": "p2/kid"}}}]}]})");
         dir.Write("templates/Pair.json", R"({"objects": [
             {"id": "root", "name": "Pair", "components": [{"type": "Marker",
                 "fields": {"target": {"ref": "kid"}, "peer": {"ref": "kid"}}}]},
@@ -211,6 +217,27 @@ TEST_F(Scenes, TemplateCopiesAndObjectCopiesRemapInternalReferences) {
     EXPECT_EQ(copyKid->target.get(), &outside);
     EXPECT_EQ(copy.name(), "Pair(Clone)");
     EXPECT_THROW(engine->InstantiateTemplate("../scenes/first"), ContentError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scenes, TemplateCopiesInASceneKeepTheirOwnInternalReferences) {
+    LogCapture log(engine->log());
+    engine->scenes().LoadScene(5);
+    engine->Tick(0.1);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    std::vector<Marker*> roots;
+    for (auto& o : engine->objects())
+        if (o->name() == "Pair") roots.push_back(o->GetComponent<Marker>());
+    ASSERT_EQ(roots.size(), 2u);
+    for (Marker* root : roots) {
+        Marker* kid = root->transform().GetChild(0)->gameObject().GetComponent<Marker>();
+        EXPECT_EQ(root->peer.get(), kid) << "each copy points at its own child";
+    }
+    Marker* outer = MarkerOn("Outer");
+    EXPECT_EQ(outer->target.get(), &roots[1]->transform().GetChild(0)->gameObject());
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ public:
                     Issue(fullId, "components", "expected a list");
                 } else {
                     for (const json& c : e["components"])
-                        AddComponent(obj, c, fullId);
+                        AddComponent(obj, c, fullId, prefix);
                 }
             }
         }
@@ -106,7 +106,8 @@ public:
             ContentIssue where{std::string(file_), f.objectId, f.component->TypeName().data(), ""};
             where.field = std::string(f.component->TypeName());
             JsonFieldReader reader(
-                *f.fields, [this](std::string_view id) { return Resolve(id); }, where, out_.issues);
+                *f.fields, [this, &f](std::string_view id) { return Resolve(id, f.prefix); }, where,
+                out_.issues);
             f.component->Fields(reader);
             reader.Finish();
         }
@@ -129,10 +130,18 @@ private:
         Component* component;
         const json* fields;
         std::string objectId;
+        std::string prefix;  // "<copy id>/" inside a template copy: its ids are relative
     };
 
     void Issue(const std::string& object, const std::string& field, const std::string& message) {
         out_.issues.push_back({std::string(file_), object, field, message});
+    }
+
+    GameObject* Resolve(std::string_view id, const std::string& prefix) {
+        if (!prefix.empty())
+            if (auto it = out_.byId.find(prefix + std::string(id)); it != out_.byId.end())
+                return it->second;
+        return Resolve(id);
     }
 
     GameObject* Resolve(std::string_view id) {
@@ -191,7 +200,8 @@ private:
         obj.transform().SetLocalScale(p.scale);
     }
 
-    void AddComponent(GameObject& obj, const json& c, const std::string& id) {
+    void AddComponent(GameObject& obj, const json& c, const std::string& id,
+                      const std::string& prefix) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
             Issue(id, "components", "a component entry needs a \"type\"");
             return;
@@ -218,7 +228,7 @@ private:
         }
         if (c.contains("fields")) {
             if (c["fields"].is_object())
-                pendingFields_.push_back({&comp, &c["fields"], id});
+                pendingFields_.push_back({&comp, &c["fields"], id, prefix});
             else
                 Issue(id, typeName + ".fields", "expected {...}");
         }
