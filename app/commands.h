@@ -21,6 +21,7 @@ struct SimOptions {
     std::string scenario;
     std::string device;
     bool quiet = false;
+    bool kitLog = false;
 };
 
 int RunSim(const GlobalOptions& global, const SimOptions& options);

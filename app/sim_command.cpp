@@ -5,6 +5,8 @@
 
 #include "app/commands.h"
 #include "game/game_components.h"
+#include "kit/appmetrica_analytics.h"
+#include "kit/kit_flags.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
@@ -23,12 +25,14 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
     // Headless runs wait each frame for the answers that fell due, so a run is repeatable.
     engine.Module<platform::Services>().SetSettleEachFrame(true);
     if (!options.scenario.empty()) platform::ApplyScenario(engine, options.scenario);
+    if (options.kitLog) KorvaneMediation::KitFlags::Of(engine).SHOW_VERBOSE = true;
+    // The engine's start-up hook: the second analytics service is active before the first scene.
+    KorvaneMediation::AppMetricaActivator::Activate(engine);
 
     if (!options.quiet) {
         engine.log().AddSink(
-            [](platform::LogLevel, std::string_view line) {
-                std::fwrite(line.data(), 1, line.size(), stdout);
-                std::fputc('\n', stdout);
+            [&engine](platform::LogLevel, std::string_view line) {
+                fmt::print("t={:.3f} {}\n", engine.time().time(), line);
             },
             platform::LogLevel::Info);
     }

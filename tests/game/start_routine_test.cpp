@@ -64,8 +64,9 @@ struct FirstScene {
     CustomAdsScript& facade() { return *CustomAdsScript::Instance; }
     platform::GameObject& chest() { return *engine.FindByPath("ChestAndKeyManager"); }
     int activeScene() { return engine.scenes().GetActiveScene()->buildIndex; }
-    /// Runs until a scene other than the first is active, at most `seconds`.
-    int RunUntilSceneChanges(double seconds = 5) {
+    /// Runs until a scene other than the first is active, at most `seconds` (the kit's start-up
+    /// takes 6.5 to 8.5 s).
+    int RunUntilSceneChanges(double seconds = 12) {
         engine.RunFor(seconds, 60, [&] { return activeScene() != 0; });
         return activeScene();
     }

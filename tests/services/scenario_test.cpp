@@ -1,6 +1,7 @@
 // Scenarios: every shipped file reads, the controls they set reach the stand-ins, and a broken
 // file names the file and the field.
 #include "platform/services/scenario.h"
+#include "platform/device/device.h"
 #include "platform/engine/content_error.h"
 #include "services/services_test_support.h"
 
@@ -169,8 +170,8 @@ TEST_F(ApplyScenarioTest, TheConsentRegionScenarioAsksAndStoresItsAnswer) {
     EXPECT_EQ(services.applicationPreferences().GetString(kTcfPurposeConsentsKey), "11000010110");
 }
 
-TEST_F(ApplyScenarioTest, StartupThrowMakesTheMediationInitialiseThrow) {
-    ApplyScenario(engine, "startup_throw");
+TEST_F(ApplyScenarioTest, NetworkInitThrowMakesTheMediationInitialiseThrow) {
+    ApplyScenario(engine, "network_init_throw");
     EXPECT_THROW(services.mediationNetwork().Initialize([](const MediationSdkConfiguration&) {}),
                  ServiceError);
     EXPECT_NO_THROW(services.firstAdNetwork().Initialize([](const FirstAdInitStatus&) {}));
@@ -181,6 +182,8 @@ TEST_F(ApplyScenarioTest, ReachabilityFollowsTheTimeline) {
     EXPECT_EQ(services.reachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
     Seconds(61);
     EXPECT_EQ(services.reachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(engine.Module<Device>().reachability(), NetworkReachability::NotReachable)
+        << "the device reports what the services see";
     Seconds(20);
     EXPECT_EQ(services.reachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }

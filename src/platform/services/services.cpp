@@ -1,5 +1,7 @@
 #include "platform/services/services.h"
 
+#include "platform/device/device.h"
+
 #include "platform/engine/engine.h"
 #include "platform/services/scenario.h"
 #include "platform/services/service_context.h"
@@ -81,10 +83,12 @@ void Services::Apply(const Scenario& scenario) {
     standIns_->attribution.SetControls(scenario.attribution);
     standIns_->secondAnalytics.SetControls(scenario.secondAnalytics);
     standIns_->review.SetControls(scenario.review);
+    followTimeline_ = !scenario.reachability.changes().empty();
     context_->SetReachability(scenario.reachability);
 }
 
 void Services::SetReachability(ReachabilityTimeline timeline) {
+    followTimeline_ = !timeline.changes().empty();
     context_->SetReachability(std::move(timeline));
 }
 
@@ -118,6 +122,13 @@ ThreadKind Services::CurrentThread() const {
 void Services::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Input) {
         context_->SetClock(Snapshot(engine().time()));
+        // A scenario's network timeline is the device's too, so the game sees what the
+        // services see (the offline watch reads the device).
+        if (followTimeline_) {
+            Device& device = engine().Module<Device>();
+            NetworkReachability now = context_->reachability();
+            if (device.reachability() != now) device.SetReachability(now);
+        }
     } else if (phase == FramePhase::AfterUpdate) {
         context_->SetClock(Snapshot(engine().time()));
         context_->Release();

@@ -127,6 +127,7 @@ private:
     FirstAdNetwork* firstAdNetwork_ = nullptr;
     MediationNetwork* mediationNetwork_ = nullptr;
     ConsentService* consent_ = nullptr;
+    bool followTimeline_ = false;  // a scenario timeline also drives the Device module
     RemoteConfigService* remoteConfig_ = nullptr;
     RemoteAnalyticsService* remoteAnalytics_ = nullptr;
     GameAnalyticsService* gameAnalytics_ = nullptr;
