@@ -22,6 +22,7 @@ struct SimOptions {
     std::string device;
     bool quiet = false;
     bool kitLog = false;
+    bool showCalls = false;
 };
 
 int RunSim(const GlobalOptions& global, const SimOptions& options);

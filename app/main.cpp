@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     simCmd->add_option("--scenario", sim.scenario, "Service stand-in scenario (JSON file)");
     simCmd->add_option("--device", sim.device, "Device profile name");
     simCmd->add_flag("--quiet", sim.quiet, "Print only scene loads");
+    simCmd->add_flag("--calls", sim.showCalls,
+                     "Print every call the service stand-ins receive, with its game time");
     simCmd->add_flag("--kit-log", sim.kitLog,
                      "Show the kit's verbose log (as the remote \"ShowVerbose\" would)");
 

@@ -51,8 +51,18 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
         const platform::Scene* active = engine.scenes().GetActiveScene();
         return active && active->buildIndex == *options.untilScene;
     };
+    platform::CallLog& calls = engine.Module<platform::Services>().calls();
+    uint64_t callsShown = 0;
+    auto showCalls = [&] {
+        if (!options.showCalls) return;
+        for (const platform::CallRecord& r : calls.RecordsSince(callsShown))
+            fmt::print("t={:.3f} call {} {} {} ({})\n", r.gameTime, r.service, r.call,
+                       r.params.dump(), platform::ThreadKindName(r.thread));
+        callsShown = calls.total();
+    };
     while (engine.time().unscaledTime() + 1e-9 < end && !engine.quitRequested()) {
         engine.Tick(frame);
+        showCalls();
         if (reached()) return 0;
     }
     if (options.untilScene) {

@@ -19,8 +19,22 @@ std::string_view ThreadKindName(ThreadKind kind) {
 void CallLog::Add(CallRecord record) {
     std::lock_guard lock(mutex_);
     records_.push_back(std::move(record));
+    ++total_;
     while (records_.size() > capacity_)
         records_.pop_front();
+}
+
+uint64_t CallLog::total() const {
+    std::lock_guard lock(mutex_);
+    return total_;
+}
+
+std::vector<CallRecord> CallLog::RecordsSince(uint64_t first) const {
+    std::lock_guard lock(mutex_);
+    const uint64_t oldest = total_ - records_.size();
+    size_t skip = first > oldest ? static_cast<size_t>(first - oldest) : 0;
+    if (skip >= records_.size()) return {};
+    return {records_.begin() + static_cast<std::ptrdiff_t>(skip), records_.end()};
 }
 
 std::vector<CallRecord> CallLog::Records() const {

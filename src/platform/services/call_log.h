@@ -56,11 +56,16 @@ public:
     /// How many kept records match.
     size_t Count(std::string_view service, std::string_view call = {}) const;
     void Clear();
+    /// Records added since the log was made (dropped ones included).
+    uint64_t total() const;
+    /// The kept records numbered `first` (counting from 0 since the log was made) and later.
+    std::vector<CallRecord> RecordsSince(uint64_t first) const;
 
 private:
     mutable std::mutex mutex_;
     std::deque<CallRecord> records_;
     size_t capacity_;
+    uint64_t total_ = 0;
 };
 
 }  // namespace platform
