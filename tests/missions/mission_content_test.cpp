@@ -63,7 +63,9 @@ TEST(MissionContent, BothSetsRiseInEnemiesAndCoinsAndCountBulletsFromLevelSix) {
             lastEnemies = e;
             EXPECT_GE(m["WinMoney"].get<int>(), lastWin) << set << " level " << level;
             lastWin = m["WinMoney"].get<int>();
-            if (level >= 6) EXPECT_GE(m["MissionBullets"].get<int>(), e) << set << " " << level;
+            if (level >= 6) {
+                EXPECT_GE(m["MissionBullets"].get<int>(), e) << set << " " << level;
+            }
         }
         EXPECT_LT(firstEnemies, lastEnemies) << set;
     }

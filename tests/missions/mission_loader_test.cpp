@@ -166,7 +166,9 @@ TEST(MissionStart, TestModePlaysItsOwnPositionAndAMissingPositionLoadsNothing) {
         const bool valid = number >= 0 && number <= w.options.missions;
         EXPECT_EQ(loader.LevelNo, number + 1);
         ASSERT_EQ(EnvironmentScene(w.engine) != nullptr, valid) << number;
-        if (valid) EXPECT_EQ(EnvironmentScene(w.engine)->buildIndex, w.options.scene(number));
+        if (valid) {
+            EXPECT_EQ(EnvironmentScene(w.engine)->buildIndex, w.options.scene(number));
+        }
     }
 }
 
@@ -246,7 +248,9 @@ TEST_P(FirstMoveHold, TheRigNeverLeavesBeforeTheEnvironmentHasLoaded) {
     for (int i = 0; i < GetParam().loadFrames + 5 && !loadedFrame; ++i) {
         w.Frames(1);
         if (w.loader().environmentLoaded()) loadedFrame = w.engine.time().frameCount();
-        if (!loadedFrame) EXPECT_EQ(w.rig->firstMoveFrame, 0) << "frame " << i;
+        if (!loadedFrame) {
+            EXPECT_EQ(w.rig->firstMoveFrame, 0) << "frame " << i;
+        }
     }
     ASSERT_GT(loadedFrame, 0);
     w.Frames(1);
