@@ -95,69 +95,57 @@ TweenHandle Tweens::Add(std::unique_ptr<Tween> tween) {
     return {this, id};
 }
 
-TweenHandle Tweens::Move(Transform& target, Vec3 to, float seconds, Ease ease) {
+template <class V, class Read, class Write>
+TweenHandle Tweens::AddValueTween(GameObject& owner, V to, float seconds, Ease ease, Read read,
+                                  Write write) {
     auto t = std::make_unique<Tween>();
-    auto from = std::make_shared<Vec3>();
-    Transform* tr = &target;
-    t->target = RefTo(target.gameObject());
+    auto from = std::make_shared<V>();
+    t->target = RefTo(owner);
     t->hasTarget = true;
     t->duration = seconds;
     t->ease = ease;
-    t->begin = [tr, from] { *from = tr->position(); };
-    t->apply = [tr, from, to](float k) { tr->SetPosition(Lerp(*from, to, k)); };
+    t->begin = [read, from] { *from = read(); };
+    t->apply = [write, from, to](float k) { write(*from, to, k); };
     return Add(std::move(t));
+}
+
+TweenHandle Tweens::Move(Transform& target, Vec3 to, float seconds, Ease ease) {
+    Transform* tr = &target;
+    return AddValueTween(
+        target.gameObject(), to, seconds, ease, [tr] { return tr->position(); },
+        [tr](Vec3 from, Vec3 end, float k) { tr->SetPosition(Lerp(from, end, k)); });
 }
 
 TweenHandle Tweens::MoveLocal(Transform& target, Vec3 to, float seconds, Ease ease) {
-    auto t = std::make_unique<Tween>();
-    auto from = std::make_shared<Vec3>();
     Transform* tr = &target;
-    t->target = RefTo(target.gameObject());
-    t->hasTarget = true;
-    t->duration = seconds;
-    t->ease = ease;
-    t->begin = [tr, from] { *from = tr->localPosition(); };
-    t->apply = [tr, from, to](float k) { tr->SetLocalPosition(Lerp(*from, to, k)); };
-    return Add(std::move(t));
+    return AddValueTween(
+        target.gameObject(), to, seconds, ease, [tr] { return tr->localPosition(); },
+        [tr](Vec3 from, Vec3 end, float k) { tr->SetLocalPosition(Lerp(from, end, k)); });
 }
 
 TweenHandle Tweens::Scale(Transform& target, Vec3 to, float seconds, Ease ease) {
-    auto t = std::make_unique<Tween>();
-    auto from = std::make_shared<Vec3>();
     Transform* tr = &target;
-    t->target = RefTo(target.gameObject());
-    t->hasTarget = true;
-    t->duration = seconds;
-    t->ease = ease;
-    t->begin = [tr, from] { *from = tr->localScale(); };
-    t->apply = [tr, from, to](float k) { tr->SetLocalScale(Lerp(*from, to, k)); };
-    return Add(std::move(t));
+    return AddValueTween(
+        target.gameObject(), to, seconds, ease, [tr] { return tr->localScale(); },
+        [tr](Vec3 from, Vec3 end, float k) { tr->SetLocalScale(Lerp(from, end, k)); });
 }
 
 TweenHandle Tweens::Rotate(Transform& target, Quat to, float seconds, Ease ease) {
-    auto t = std::make_unique<Tween>();
-    auto from = std::make_shared<Quat>();
     Transform* tr = &target;
-    t->target = RefTo(target.gameObject());
-    t->hasTarget = true;
-    t->duration = seconds;
-    t->ease = ease;
-    t->begin = [tr, from] { *from = tr->rotation(); };
-    t->apply = [tr, from, to](float k) { tr->SetRotation(k >= 1 ? to : Slerp(*from, to, k)); };
-    return Add(std::move(t));
+    return AddValueTween(
+        target.gameObject(), to, seconds, ease, [tr] { return tr->rotation(); },
+        [tr](Quat from, Quat end, float k) {
+            tr->SetRotation(k >= 1 ? end : Slerp(from, end, k));
+        });
 }
 
 TweenHandle Tweens::RotateLocal(Transform& target, Quat to, float seconds, Ease ease) {
-    auto t = std::make_unique<Tween>();
-    auto from = std::make_shared<Quat>();
     Transform* tr = &target;
-    t->target = RefTo(target.gameObject());
-    t->hasTarget = true;
-    t->duration = seconds;
-    t->ease = ease;
-    t->begin = [tr, from] { *from = tr->localRotation(); };
-    t->apply = [tr, from, to](float k) { tr->SetLocalRotation(k >= 1 ? to : Slerp(*from, to, k)); };
-    return Add(std::move(t));
+    return AddValueTween(
+        target.gameObject(), to, seconds, ease, [tr] { return tr->localRotation(); },
+        [tr](Quat from, Quat end, float k) {
+            tr->SetLocalRotation(k >= 1 ? end : Slerp(from, end, k));
+        });
 }
 
 TweenHandle Tweens::AnchorPos(RectTransform& target, Vec2 to, float seconds, Ease ease) {

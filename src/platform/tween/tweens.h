@@ -100,6 +100,10 @@ private:
     struct Tween;
     Tween* Find(uint64_t id) const;
     TweenHandle Add(std::unique_ptr<Tween> tween);
+    /// A tween of one value of `owner`, read when it starts and written every step.
+    template <class V, class Read, class Write>
+    TweenHandle AddValueTween(GameObject& owner, V to, float seconds, Ease ease, Read read,
+                              Write write);
     void Finish(Tween& t, bool callBack);
     void Compact();
 
