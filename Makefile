@@ -9,7 +9,7 @@ deps:
 
 release: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+	@cmake --build --preset release -j $(JOBS) --target sniper
 
 dev: deps
 	@cmake --preset dev >/dev/null
@@ -27,6 +27,7 @@ test: dev tsan
 	@cd build/tsan && ctest --output-on-failure -j $(JOBS)
 
 bench: release
+	@cmake --build --preset release -j $(JOBS) --target sniper_bench
 	build/release/bench/sniper_bench
 
 format:
