@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/host/android_host.h"
@@ -315,6 +317,11 @@ TEST(UiThreadTest, RunsTasksInOrderAndDrainCoversTasksPostedByTasks) {
     Log log;
     UiThread ui(log);
     std::vector<int> order;  // touched only on the UI thread until the drain returns
+    // Hold the UI thread until the three first tasks are queued, so the order does not depend on
+    // how fast it picks up the first one.
+    std::promise<void> go;
+    std::shared_future<void> queued = go.get_future().share();
+    ui.Post([queued] { queued.wait(); });
     for (int i = 0; i < 3; ++i)
         ui.Post([&, i] {
             order.push_back(i);
@@ -323,9 +330,10 @@ TEST(UiThreadTest, RunsTasksInOrderAndDrainCoversTasksPostedByTasks) {
                 ui.Post([&, i] { order.push_back(100 + i); });
             });
         });
+    go.set_value();
     ui.DrainForTests();
     EXPECT_THAT(order, ElementsAre(0, 1, 2, 10, 11, 12, 100, 101, 102));
-    EXPECT_EQ(ui.tasksRun(), 9);
+    EXPECT_EQ(ui.tasksRun(), 10);  // the holding task and nine more
 }
 
 TEST(UiThreadTest, AThrowingTaskIsLoggedAndLaterTasksStillRun) {
