@@ -96,12 +96,16 @@ TweenHandle Tweens::Add(std::unique_ptr<Tween> tween) {
 }
 
 template <class V, class Read, class Write>
-TweenHandle Tweens::AddValueTween(GameObject& owner, V to, float seconds, Ease ease, Read read,
-                                  Write write) {
+TweenHandle Tweens::AddValueTween(GameObject& owner, Component* link, V to, float seconds,
+                                  Ease ease, Read read, Write write) {
     auto t = std::make_unique<Tween>();
     auto from = std::make_shared<V>();
     t->target = RefTo(owner);
     t->hasTarget = true;
+    if (link) {
+        t->link = RefTo(*link);
+        t->hasLink = true;
+    }
     t->duration = seconds;
     t->ease = ease;
     t->begin = [read, from] { *from = read(); };
@@ -112,28 +116,28 @@ TweenHandle Tweens::AddValueTween(GameObject& owner, V to, float seconds, Ease e
 TweenHandle Tweens::Move(Transform& target, Vec3 to, float seconds, Ease ease) {
     Transform* tr = &target;
     return AddValueTween(
-        target.gameObject(), to, seconds, ease, [tr] { return tr->position(); },
+        target.gameObject(), nullptr, to, seconds, ease, [tr] { return tr->position(); },
         [tr](Vec3 from, Vec3 end, float k) { tr->SetPosition(Lerp(from, end, k)); });
 }
 
 TweenHandle Tweens::MoveLocal(Transform& target, Vec3 to, float seconds, Ease ease) {
     Transform* tr = &target;
     return AddValueTween(
-        target.gameObject(), to, seconds, ease, [tr] { return tr->localPosition(); },
+        target.gameObject(), nullptr, to, seconds, ease, [tr] { return tr->localPosition(); },
         [tr](Vec3 from, Vec3 end, float k) { tr->SetLocalPosition(Lerp(from, end, k)); });
 }
 
 TweenHandle Tweens::Scale(Transform& target, Vec3 to, float seconds, Ease ease) {
     Transform* tr = &target;
     return AddValueTween(
-        target.gameObject(), to, seconds, ease, [tr] { return tr->localScale(); },
+        target.gameObject(), nullptr, to, seconds, ease, [tr] { return tr->localScale(); },
         [tr](Vec3 from, Vec3 end, float k) { tr->SetLocalScale(Lerp(from, end, k)); });
 }
 
 TweenHandle Tweens::Rotate(Transform& target, Quat to, float seconds, Ease ease) {
     Transform* tr = &target;
     return AddValueTween(
-        target.gameObject(), to, seconds, ease, [tr] { return tr->rotation(); },
+        target.gameObject(), nullptr, to, seconds, ease, [tr] { return tr->rotation(); },
         [tr](Quat from, Quat end, float k) {
             tr->SetRotation(k >= 1 ? end : Slerp(from, end, k));
         });
@@ -142,55 +146,34 @@ TweenHandle Tweens::Rotate(Transform& target, Quat to, float seconds, Ease ease)
 TweenHandle Tweens::RotateLocal(Transform& target, Quat to, float seconds, Ease ease) {
     Transform* tr = &target;
     return AddValueTween(
-        target.gameObject(), to, seconds, ease, [tr] { return tr->localRotation(); },
+        target.gameObject(), nullptr, to, seconds, ease, [tr] { return tr->localRotation(); },
         [tr](Quat from, Quat end, float k) {
             tr->SetLocalRotation(k >= 1 ? end : Slerp(from, end, k));
         });
 }
 
 TweenHandle Tweens::AnchorPos(RectTransform& target, Vec2 to, float seconds, Ease ease) {
-    auto t = std::make_unique<Tween>();
-    auto from = std::make_shared<Vec2>();
     RectTransform* r = &target;
-    t->target = RefTo(target.gameObject());
-    t->link = RefTo(static_cast<Component&>(target));
-    t->hasTarget = t->hasLink = true;
-    t->duration = seconds;
-    t->ease = ease;
-    t->begin = [r, from] { *from = r->anchoredPosition(); };
-    t->apply = [r, from, to](float k) { r->SetAnchoredPosition(*from + (to - *from) * k); };
-    return Add(std::move(t));
+    return AddValueTween(
+        target.gameObject(), &target, to, seconds, ease, [r] { return r->anchoredPosition(); },
+        [r](Vec2 from, Vec2 end, float k) { r->SetAnchoredPosition(from + (end - from) * k); });
 }
 
 TweenHandle Tweens::Tint(Graphic& target, Color to, float seconds, Ease ease) {
-    auto t = std::make_unique<Tween>();
-    auto from = std::make_shared<Color>();
     Graphic* g = &target;
-    t->target = RefTo(target.gameObject());
-    t->link = RefTo(static_cast<Component&>(target));
-    t->hasTarget = t->hasLink = true;
-    t->duration = seconds;
-    t->ease = ease;
-    t->begin = [g, from] { *from = g->color; };
-    t->apply = [g, from, to](float k) {
-        g->color = {LerpF(from->r, to.r, k), LerpF(from->g, to.g, k), LerpF(from->b, to.b, k),
-                    LerpF(from->a, to.a, k)};
-    };
-    return Add(std::move(t));
+    return AddValueTween(
+        target.gameObject(), &target, to, seconds, ease, [g] { return g->color; },
+        [g](Color from, Color end, float k) {
+            g->color = {LerpF(from.r, end.r, k), LerpF(from.g, end.g, k), LerpF(from.b, end.b, k),
+                        LerpF(from.a, end.a, k)};
+        });
 }
 
 TweenHandle Tweens::Fade(Graphic& target, float alpha, float seconds, Ease ease) {
-    auto t = std::make_unique<Tween>();
-    auto from = std::make_shared<float>();
     Graphic* g = &target;
-    t->target = RefTo(target.gameObject());
-    t->link = RefTo(static_cast<Component&>(target));
-    t->hasTarget = t->hasLink = true;
-    t->duration = seconds;
-    t->ease = ease;
-    t->begin = [g, from] { *from = g->color.a; };
-    t->apply = [g, from, alpha](float k) { g->color.a = LerpF(*from, alpha, k); };
-    return Add(std::move(t));
+    return AddValueTween(
+        target.gameObject(), &target, alpha, seconds, ease, [g] { return g->color.a; },
+        [g](float from, float end, float k) { g->color.a = LerpF(from, end, k); });
 }
 
 TweenHandle Tweens::Float(float from, float to, float seconds, std::function<void(float)> setter,

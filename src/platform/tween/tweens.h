@@ -100,10 +100,11 @@ private:
     struct Tween;
     Tween* Find(uint64_t id) const;
     TweenHandle Add(std::unique_ptr<Tween> tween);
-    /// A tween of one value of `owner`, read when it starts and written every step.
+    /// A tween of one value of `owner` (and of `link`, when given), read when it starts and
+    /// written every step; it ends without calling back once either is destroyed.
     template <class V, class Read, class Write>
-    TweenHandle AddValueTween(GameObject& owner, V to, float seconds, Ease ease, Read read,
-                              Write write);
+    TweenHandle AddValueTween(GameObject& owner, Component* link, V to, float seconds, Ease ease,
+                              Read read, Write write);
     void Finish(Tween& t, bool callBack);
     void Compact();
 
