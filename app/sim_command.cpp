@@ -5,8 +5,8 @@
 
 #include "app/commands.h"
 #include "game/game_components.h"
-#include "kit/appmetrica_analytics.h"
-#include "kit/kit_flags.h"
+#include "kit/analytics/appmetrica_analytics.h"
+#include "kit/facade/kit_flags.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "kit/analytics_manager.h"
-#include "kit/thread_dispatcher.h"
+#include "kit/analytics/analytics_manager.h"
+#include "kit/utilities/thread_dispatcher.h"
 #include "platform/engine/engine.h"
 
 using namespace KorvaneMediation;

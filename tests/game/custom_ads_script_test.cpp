@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_kit.h"
-#include "kit/custom_ads_script.h"
-#include "kit/impression_revenue_batch.h"
+#include "kit/analytics/impression_revenue_batch.h"
+#include "kit/facade/custom_ads_script.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "kit/kit_ports.h"
+#include "kit/facade/kit_ports.h"
 
 namespace game_test {
 

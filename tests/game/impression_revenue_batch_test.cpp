@@ -8,7 +8,7 @@
 #include <locale>
 
 #include "fake_kit.h"
-#include "kit/impression_revenue_batch.h"
+#include "kit/analytics/impression_revenue_batch.h"
 #include "platform/engine/engine.h"
 #include "support/temp_dir.h"
 

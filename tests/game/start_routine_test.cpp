@@ -15,7 +15,7 @@
 #include "game/core/game_starter_script.h"
 #include "game/core/gameplay_manager.h"
 #include "game/game_components.h"
-#include "kit/custom_ads_script.h"
+#include "kit/facade/custom_ads_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 

@@ -6,7 +6,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/loading_screen.h"
 #include "game/game_components.h"
-#include "kit/custom_ads_script.h"
+#include "kit/facade/custom_ads_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "support/temp_dir.h"

@@ -1,8 +1,8 @@
 // The advertising identifier never reaches the log in clear.
 #include <gtest/gtest.h>
 
-#include "kit/advertising_id.h"
-#include "kit/print.h"
+#include "kit/startup/advertising_id.h"
+#include "kit/utilities/print.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/host/android_host.h"

@@ -2,11 +2,11 @@
 // impressions, each as what every service receives; the guards; and a broken service.
 #include <gtest/gtest.h>
 
-#include "kit/analytics_manager.h"
-#include "kit/kit_flags.h"
-#include "kit/kit_ports.h"
-#include "kit/print.h"
+#include "kit/analytics/analytics_manager.h"
+#include "kit/facade/kit_flags.h"
+#include "kit/facade/kit_ports.h"
 #include "kit/recording_services.h"
+#include "kit/utilities/print.h"
 #include "platform/core/log.h"
 
 namespace {

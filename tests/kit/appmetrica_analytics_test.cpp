@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/analytics_manager.h"
-#include "kit/appmetrica_analytics.h"
+#include "kit/analytics/analytics_manager.h"
+#include "kit/analytics/appmetrica_analytics.h"
 #include "kit/recording_services.h"
 
 namespace {

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "game/game_components.h"
-#include "kit/internet_checker.h"
-#include "kit/internet_connectivity.h"
-#include "kit/kit_flags.h"
-#include "kit/ping.h"
-#include "kit/request_time_out.h"
-#include "kit/sdk_manager.h"
+#include "kit/facade/kit_flags.h"
+#include "kit/startup/sdk_manager.h"
+#include "kit/utilities/internet_checker.h"
+#include "kit/utilities/internet_connectivity.h"
+#include "kit/utilities/ping.h"
+#include "kit/utilities/request_time_out.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/game_analytics_handler.h"
-#include "kit/analytics_manager.h"
+#include "kit/analytics/analytics_manager.h"
 #include "kit/recording_services.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The loading bar, the memory release and the spinner.
 #include <gtest/gtest.h>
 
-#include "kit/auto_rotater.h"
 #include "kit/device_probe.h"
-#include "kit/kit_flags.h"
-#include "kit/loading_script.h"
-#include "kit/low_memory_script.h"
+#include "kit/facade/kit_flags.h"
+#include "kit/utilities/auto_rotater.h"
+#include "kit/utilities/loading_script.h"
+#include "kit/utilities/low_memory_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/image.h"

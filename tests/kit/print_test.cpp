@@ -1,8 +1,8 @@
 // The kit's log: when it is on, how a line is joined, and that secrets never reach it in clear.
 #include <gtest/gtest.h>
 
-#include "kit/kit_flags.h"
-#include "kit/print.h"
+#include "kit/facade/kit_flags.h"
+#include "kit/utilities/print.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/device_probe.h"
-#include "kit/rate_us_api_script.h"
+#include "kit/utilities/rate_us_api_script.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/services/service_stand_ins.h"

@@ -2,9 +2,9 @@
 // the device layer, whose header cannot share a file with the services' headers yet.
 #include <gtest/gtest.h>
 
-#include "kit/kit_flags.h"
-#include "kit/sdk_manager.h"
+#include "kit/facade/kit_flags.h"
 #include "kit/start_port_fakes.h"
+#include "kit/startup/sdk_manager.h"
 #include "platform/device/device.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <tuple>
 
-#include "kit/analytics_manager.h"
-#include "kit/attribution_settings.h"
-#include "kit/kit_flags.h"
-#include "kit/loading_script.h"
-#include "kit/plugin_configs_report.h"
+#include "kit/analytics/analytics_manager.h"
+#include "kit/analytics/attribution_settings.h"
+#include "kit/facade/kit_flags.h"
 #include "kit/recording_services.h"
-#include "kit/request_time_out.h"
-#include "kit/sdk_manager.h"
 #include "kit/start_port_fakes.h"
+#include "kit/startup/plugin_configs_report.h"
+#include "kit/startup/sdk_manager.h"
+#include "kit/utilities/loading_script.h"
+#include "kit/utilities/request_time_out.h"
 #include "platform/host/android_host.h"
 
 namespace {

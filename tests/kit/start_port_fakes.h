@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "kit/kit_flags.h"
-#include "kit/kit_start_ports.h"
+#include "kit/facade/kit_flags.h"
+#include "kit/startup/kit_start_ports.h"
 #include "platform/engine/engine.h"
 
 namespace kit_test {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/game_components.h"
-#include "kit/appmetrica_analytics.h"
-#include "kit/kit_flags.h"
-#include "kit/sdk_manager.h"
+#include "kit/analytics/appmetrica_analytics.h"
+#include "kit/facade/kit_flags.h"
+#include "kit/startup/sdk_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/services/service_stand_ins.h"

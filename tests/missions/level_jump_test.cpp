@@ -5,7 +5,7 @@
 
 #include "game/core/testing_script.h"
 #include "game/game_components.h"
-#include "kit/custom_ads_script.h"
+#include "kit/facade/custom_ads_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/ui/input_field.h"

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "kit/custom_ads_script.h"
-#include "kit/impression_revenue_batch.h"
-#include "kit/kit_ports.h"
+#include "kit/analytics/impression_revenue_batch.h"
+#include "kit/facade/custom_ads_script.h"
+#include "kit/facade/kit_ports.h"
 #include "platform/engine/engine.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <thread>
 
-#include "kit/analytics_manager.h"
+#include "kit/analytics/analytics_manager.h"
 #include "kit/recording_services.h"
-#include "kit/thread_dispatcher.h"
+#include "kit/utilities/thread_dispatcher.h"
 #include "platform/engine/engine.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <thread>
 
-#include "kit/analytics_manager.h"
-#include "kit/kit_flags.h"
+#include "kit/analytics/analytics_manager.h"
+#include "kit/facade/kit_flags.h"
 #include "kit/recording_services.h"
 #include "platform/engine/engine.h"
 

@@ -1,7 +1,7 @@
 #include "game/core/game_analytics_handler.h"
 
 #include "game/core/strings_script.h"
-#include "kit/custom_ads_script.h"
+#include "kit/facade/custom_ads_script.h"
 #include "platform/engine/engine.h"
 
 namespace game::core {

@@ -6,7 +6,7 @@
 #include "game/core/game_analytics_handler.h"
 #include "game/core/strings_script.h"
 #include "game/core/yield_wait_seconds_script.h"
-#include "kit/custom_ads_script.h"
+#include "kit/facade/custom_ads_script.h"
 #include "platform/animation/animation_player.h"
 #include "platform/camera/camera.h"
 #include "platform/engine/engine.h"

@@ -3,7 +3,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/stored_key.h"
 #include "game/core/strings_script.h"
-#include "kit/custom_ads_script.h"
+#include "kit/facade/custom_ads_script.h"
 #include "platform/engine/engine.h"
 
 namespace game::core {

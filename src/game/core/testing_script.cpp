@@ -7,7 +7,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/gameplay_scenes.h"
 #include "game/core/strings_script.h"
-#include "kit/custom_ads_script.h"
+#include "kit/facade/custom_ads_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/ui/input_field.h"

@@ -106,8 +106,8 @@ MethodEntry Method(std::string_view name) {
         static_assert(std::is_same_v<A, int> || std::is_same_v<A, float> ||
                           std::is_same_v<A, bool> || std::is_same_v<A, std::string>,
                       "a method callable by name takes nothing, int, float, bool or string");
-        return {name, [](Component& c) { (static_cast<C&>(c).*Fn)(A{}); },
-                detail::ParameterOf<A>(), [](Component& c, const MethodArgument& v) {
+        return {name, [](Component& c) { (static_cast<C&>(c).*Fn)(A{}); }, detail::ParameterOf<A>(),
+                [](Component& c, const MethodArgument& v) {
                     (static_cast<C&>(c).*Fn)(detail::ConvertArgument<A>(v));
                 }};
     }
