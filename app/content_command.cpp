@@ -1,6 +1,8 @@
 // content_command.cpp: `sniper content check`: validates every content file and lists every
 // problem found, each naming its file, object and field.
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -8,13 +10,29 @@
 #include "game/content_rules.h"
 #include "game/game_components.h"
 #include "platform/device/device_profile.h"
+#include "platform/engine/content_reader.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/template_library.h"
 #include "platform/services/scenario.h"
+#include "platform/services/service_settings.h"
 
 namespace app {
+
+namespace {
+
+/// The JSON files of `dir`, sorted; none when it does not exist.
+std::vector<std::filesystem::path> Sorted(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
 
 int RunContentCheck(const GlobalOptions& global) {
     platform::EngineConfig config;
@@ -26,17 +44,20 @@ int RunContentCheck(const GlobalOptions& global) {
     // Problems are collected and printed once below; keep the log quiet meanwhile.
     std::vector<platform::ContentIssue> issues;
 
-    // Every JSON file must at least parse.
+    // Every JSON file must at least parse (files no reader below looks at included).
     std::error_code ec;
     for (auto& entry : std::filesystem::recursive_directory_iterator(global.contentDir, ec)) {
         if (entry.path().extension() != ".json") continue;
-        try {
-            platform::ReadJsonFile(entry.path());
-        } catch (const platform::ContentError& e) {
-            issues.push_back(e.issue());
-        }
+        platform::ReadJsonFile(entry.path(), issues);
     }
     if (ec) issues.push_back({global.contentDir.string(), "", "", "cannot read the folder"});
+
+    // The files the services read, with the same readers the run uses.
+    for (const auto& entry : Sorted(global.contentDir / "scenarios"))
+        platform::LoadScenario(entry, issues);
+    platform::LoadServiceSettings(global.contentDir, global.dataDir, issues);
+    for (auto& i : platform::CheckDeviceProfiles(global.contentDir))
+        issues.push_back(std::move(i));
 
     for (auto& i : engine.scenes().LoadBuildIndex())
         issues.push_back(i);
@@ -61,17 +82,23 @@ int RunContentCheck(const GlobalOptions& global) {
                 engine.Destroy(*root);
             engine.Tick(0);
         } catch (const platform::ContentError& e) {
-            issues.push_back(e.issue());
+            issues.insert(issues.end(), e.issues().begin(), e.issues().end());
         }
     }
 
     for (auto& i : game::CheckGameContent(engine))
         issues.push_back(i);
 
+    // A file several readers look at reports its parse problems once.
+    std::set<std::string> printed;
+    size_t count = 0;
     for (auto& i : issues)
-        std::printf("%s\n", i.ToString().c_str());
+        if (printed.insert(i.ToString()).second) {
+            std::printf("%s\n", i.ToString().c_str());
+            ++count;
+        }
     if (!issues.empty()) {
-        std::fprintf(stderr, "content check: %zu problem(s)\n", issues.size());
+        std::fprintf(stderr, "content check: %zu problem(s)\n", count);
         return 1;
     }
     std::printf("content check: ok\n");

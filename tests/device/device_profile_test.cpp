@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MemoryFraction", [](json& j) { j["systemMemorySize"] = 2048.5; },
                    "systemMemorySize", "whole number"},
         BrokenCase{"MemoryZero", [](json& j) { j["graphicsMemorySize"] = 0; }, "graphicsMemorySize",
-                   "out of range"},
+                   "from 1 to 1000000"},
         BrokenCase{"FrequencyNegative", [](json& j) { j["processorFrequency"] = -5; },
-                   "processorFrequency", "out of range"},
+                   "processorFrequency", "from 1 to 1000000"},
         BrokenCase{"UnknownDeviceType", [](json& j) { j["deviceType"] = "Phone"; }, "deviceType",
                    "Handheld"},
         BrokenCase{"LowerCaseReachability", [](json& j) { j["reachability"] = "notreachable"; },
@@ -136,7 +136,7 @@ TEST(DeviceProfiles, EmptyInstallerMeansUnknownAndIsAllowed) {
     EXPECT_EQ(profile->installerName, "");
 }
 
-TEST(DeviceProfiles, LoadErrorNamesFileFieldAndCountsTheRest) {
+TEST(DeviceProfiles, LoadErrorNamesFileFieldAndListsTheRest) {
     TempContent content;
     json j = PhoneJson();
     j["processorCount"] = "eight";
@@ -149,7 +149,8 @@ TEST(DeviceProfiles, LoadErrorNamesFileFieldAndCountsTheRest) {
         EXPECT_EQ(e.issue().file, (content.path() / "devices" / "broken.json").string());
         EXPECT_EQ(e.issue().field, "deviceType");  // fields are read in a fixed order
         EXPECT_THAT(e.what(), HasSubstr("broken.json"));
-        EXPECT_THAT(e.what(), HasSubstr("and 1 more problem"));
+        ASSERT_EQ(e.issues().size(), 2u);
+        EXPECT_EQ(e.issues()[1].field, "processorCount");
     }
 }
 

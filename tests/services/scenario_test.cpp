@@ -1,8 +1,10 @@
 // Scenarios: every shipped file reads, the controls they set reach the stand-ins, and a broken
 // file names the file and the field.
-#include "platform/services/scenario.h"
+#include <gmock/gmock.h>
+
 #include "platform/device/device.h"
 #include "platform/engine/content_error.h"
+#include "platform/services/scenario.h"
 #include "services/services_test_support.h"
 
 namespace platform::testing {
@@ -92,7 +94,7 @@ TEST(Scenarios, BrokenFieldsAreNamedWithTheFile) {
             BadScenario{R"({"remote_config": {"values": {"AdTime": [1]}}})",
                         "remote_config.values.AdTime"},
             BadScenario{R"({"reachability": [{"at": 1, "state": "5g"}]})", "reachability[0].state"},
-            BadScenario{R"({"reachability": [{"state": "none"}]})", "reachability[0]"},
+            BadScenario{R"({"reachability": [{"state": "none"}]})", "reachability[0].at"},
             BadScenario{R"({"game_analytics": {"events": "sometimes"}})", "game_analytics.events"},
             BadScenario{R"({"review": {"launch_error": "Grumpy"}})", "review.launch_error"},
         }) {
@@ -105,6 +107,21 @@ TEST(Scenarios, BrokenFieldsAreNamedWithTheFile) {
             EXPECT_NE(std::string(e.what()).find("scenarios/broken.json"), std::string::npos);
         }
     }
+}
+
+TEST(Scenarios, EveryProblemOfAFileIsListed) {
+    std::vector<ContentIssue> issues;
+    ParseScenario(Json::parse(R"({"descripton": "typo", "consent": {"geography": 3},
+        "review": {"request": {"latency": 1e9}}, "reachability": [{"at": -1, "state": "none"}]})"),
+                  "s.json", issues);
+    std::vector<std::string> fields;
+    for (auto& i : issues)
+        fields.push_back(i.field + ": " + i.message);
+    EXPECT_THAT(fields, ::testing::UnorderedElementsAre(
+                            "descripton: unknown field",
+                            "consent.geography: expected one of \"eea\", \"not_eea\"",
+                            "review.request.latency: expected a number from 0 to 86400",
+                            "reachability[0].at: expected a number from 0 to 86400"));
 }
 
 TEST(Scenarios, AFileThatIsNotJsonNamesTheFile) {

@@ -2,6 +2,8 @@
 // directory overrides single keys, broken files name file and field, and secrets never print in
 // clear.
 #include <fstream>
+
+#include <gmock/gmock.h>
 #include <sstream>
 
 #include "platform/engine/content_error.h"
@@ -92,6 +94,22 @@ TEST(ServiceSettings, BrokenFieldsAreNamed) {
             EXPECT_EQ(e.issue().file, "settings/services.json");
         }
     }
+}
+
+TEST(ServiceSettings, EveryProblemIsListedAndAFolderOverrideIsNamed) {
+    std::vector<ContentIssue> issues;
+    ParseServiceSettings(Json::parse(R"({"ping_address": 1, "links": {"rate_us": true},
+        "attribution": {"app_tokn": "x"}})"),
+                         "s.json", issues);
+    EXPECT_EQ(issues.size(), 3u);
+
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "settings" / "services.json");
+    issues.clear();
+    EXPECT_FALSE(LoadServiceSettings(SNIPER_CONTENT_DIR, dir.path(), issues));
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].file, (dir.path() / "settings" / "services.json").string());
+    EXPECT_THAT(issues[0].message, ::testing::HasSubstr("folder"));
 }
 
 TEST(ServiceSettings, ABrokenOverrideNamesTheOverrideFile) {

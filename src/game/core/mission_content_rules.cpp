@@ -81,7 +81,7 @@ private:
         try {
             return platform::ReadJsonFile(file);
         } catch (const platform::ContentError& e) {
-            issues_.push_back(e.issue());
+            issues_.insert(issues_.end(), e.issues().begin(), e.issues().end());
             return std::nullopt;
         }
     }

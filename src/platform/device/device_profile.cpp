@@ -7,7 +7,7 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/scene_builder.h"
+#include "platform/engine/content_reader.h"
 
 namespace platform {
 
@@ -30,97 +30,72 @@ bool IsProfileName(std::string_view name) {
     });
 }
 
+// Every field is required: reads report "missing" for an absent one.
 class ProfileReader {
 public:
-    ProfileReader(const json& root, const std::string& file, std::vector<ContentIssue>& issues)
-        : root_(root), file_(file), issues_(issues) {}
+    explicit ProfileReader(const ContentNode& root) : root_(root) {}
 
-    void Issue(std::string field, std::string message) {
-        issues_.push_back({file_, "", std::move(field), std::move(message)});
-    }
-
-    const json* Take(const char* key) {
+    bool Present(const char* key) {
         seen_.push_back(key);
-        auto it = root_.find(key);
-        if (it == root_.end()) {
-            Issue(key, "missing");
-            return nullptr;
-        }
-        return &*it;
+        if (root_.Has(key)) return true;
+        root_.Issue(key, std::string(content_words::kMissing));
+        return false;
     }
 
     void Text(const char* key, std::string& out, bool allowEmpty) {
-        const json* v = Take(key);
-        if (!v) return;
-        if (!v->is_string()) return Issue(key, "expected a string");
-        std::string s = v->get<std::string>();
-        if (s.empty() && !allowEmpty) return Issue(key, "must not be empty");
-        out = std::move(s);
+        if (Present(key)) root_.String(key, out, allowEmpty);
     }
 
     void Positive(const char* key, int& out) {
-        const json* v = Take(key);
-        if (!v) return;
-        if (!v->is_number_integer()) return Issue(key, "expected a whole number");
-        const auto n = v->get<int64_t>();
-        if (n <= 0 || n > 1'000'000) return Issue(key, fmt::format("{} is out of range", n));
-        out = static_cast<int>(n);
+        if (Present(key)) root_.Int(key, out, 1, 1'000'000);
     }
 
     template <class E, class Parse>
     void Named(const char* key, E& out, Parse parse, std::initializer_list<E> values,
                std::string_view (*nameOf)(E)) {
-        const json* v = Take(key);
-        if (!v) return;
-        if (v->is_string()) {
-            if (auto parsed = parse(v->get<std::string>())) {
-                out = *parsed;
-                return;
-            }
-        }
-        std::vector<std::string_view> allowed;
+        if (!Present(key)) return;
+        std::vector<std::string> allowed;
         for (E value : values)
-            allowed.push_back(nameOf(value));
-        Issue(key, fmt::format("expected one of {}", fmt::join(allowed, ", ")));
+            allowed.push_back(fmt::format("\"{}\"", nameOf(value)));
+        root_.Enum(
+            key, out,
+            [&](std::string_view text, E& e) {
+                auto parsed = parse(text);
+                if (parsed) e = *parsed;
+                return parsed.has_value();
+            },
+            fmt::format("{}", fmt::join(allowed, ", ")));
     }
 
     void TextureFormats(const char* key, std::set<std::string>& out) {
-        const json* v = Take(key);
-        if (!v) return;
-        if (!v->is_array()) return Issue(key, "expected a list of texture-format names");
+        if (!Present(key)) return;
+        auto list = root_.Child(key);
+        if (!list->value().is_array()) {
+            list->Issue("expected a list of texture-format names");
+            return;
+        }
         std::set<std::string> formats;
         const auto& known = KnownTextureFormats();
-        for (size_t i = 0; i < v->size(); ++i) {
-            const json& item = (*v)[i];
-            const std::string field = fmt::format("{}[{}]", key, i);
-            if (!item.is_string()) {
-                Issue(field, "expected a string");
-                continue;
-            }
-            const std::string name = item.get<std::string>();
+        for (const ContentNode& item : list->Items()) {
+            std::string name;
+            if (!item.AsString(name)) continue;
             if (std::find(known.begin(), known.end(), name) == known.end()) {
-                Issue(field, fmt::format("unknown texture format '{}'", name));
+                item.Issue(fmt::format("unknown texture format '{}'", name));
                 continue;
             }
-            if (!formats.insert(name).second)
-                Issue(field, fmt::format("'{}' is listed twice", name));
+            if (!formats.insert(name).second) item.Issue(fmt::format("'{}' is listed twice", name));
         }
         out = std::move(formats);
     }
 
     void RejectUnknownKeys() {
-        for (auto& [key, value] : root_.items()) {
-            if (key == "description") continue;  // free text for people reading the file
-            if (std::find(seen_.begin(), seen_.end(), key) == seen_.end())
-                Issue(key, "unknown field");
-        }
+        seen_.push_back("description");  // free text for people reading the file
+        root_.Object(seen_);
     }
 
 private:
-    const json& root_;
-    const std::string& file_;
-    std::vector<ContentIssue>& issues_;
-    std::vector<std::string> seen_;
+    const ContentNode& root_;
+    std::vector<std::string_view> seen_;
 };
 
 }  // namespace
@@ -166,7 +141,8 @@ std::optional<DeviceProfile> ParseDeviceProfile(const json& root, std::string na
     }
     DeviceProfile p;
     p.name = std::move(name);
-    ProfileReader r(root, file, issues);
+    ContentNode node(root, file, issues);
+    ProfileReader r(node);
     r.Text("deviceModel", p.deviceModel, false);
     r.Text("operatingSystem", p.operatingSystem, false);
     r.Named("deviceType", p.deviceType, ParseDeviceType,
@@ -200,15 +176,36 @@ DeviceProfile LoadDeviceProfile(const std::filesystem::path& contentDir, std::st
         throw ContentError({path.string(), "", "",
                             fmt::format("no such device profile; known: {}",
                                         fmt::join(ListDeviceProfiles(contentDir), ", "))});
-    const json root = ReadJsonFile(path);
     std::vector<ContentIssue> issues;
-    auto profile = ParseDeviceProfile(root, std::string(name), path.string(), issues);
+    auto root = ReadJsonFile(path, issues);
+    if (!root) throw ContentError(std::move(issues));
+    auto profile = ParseDeviceProfile(*root, std::string(name), path.string(), issues);
     if (profile) return *profile;
-    ContentIssue first = issues.front();
-    if (issues.size() > 1)
-        first.message += fmt::format(" (and {} more problem{})", issues.size() - 1,
-                                     issues.size() > 2 ? "s" : "");
-    throw ContentError(std::move(first));
+    throw ContentError(std::move(issues));
+}
+
+std::vector<ContentIssue> CheckDeviceProfiles(const std::filesystem::path& contentDir) {
+    std::vector<ContentIssue> issues;
+    const std::filesystem::path dir = contentDir / "devices";
+    if (!std::filesystem::is_directory(dir)) {
+        issues.push_back({dir.string(), "", "", "the device profile folder is missing"});
+        return issues;
+    }
+    auto names = ListDeviceProfiles(contentDir);
+    if (std::find(names.begin(), names.end(), DeviceProfile{}.name) == names.end())
+        issues.push_back({DeviceProfilePath(contentDir, DeviceProfile{}.name).string(), "", "",
+                          "the default device profile is missing"});
+    for (const std::string& name : names) {
+        const std::filesystem::path path = DeviceProfilePath(contentDir, name);
+        if (!IsProfileName(name)) {
+            issues.push_back({path.string(), "", "",
+                              "not a device profile name (letters, digits, - and _ only)"});
+            continue;
+        }
+        if (auto root = ReadJsonFile(path, issues))
+            ParseDeviceProfile(*root, name, path.string(), issues);
+    }
+    return issues;
 }
 
 std::vector<std::string> ListDeviceProfiles(const std::filesystem::path& contentDir) {

@@ -70,9 +70,12 @@ std::optional<DeviceProfile> ParseDeviceProfile(const nlohmann::json& root, std:
                                                 const std::string& file,
                                                 std::vector<ContentIssue>& issues);
 
-/// Reads content/devices/<name>.json. Throws ContentError naming the file and the first bad field
-/// (the message counts the further problems).
+/// Reads content/devices/<name>.json. Throws ContentError listing every problem.
 DeviceProfile LoadDeviceProfile(const std::filesystem::path& contentDir, std::string_view name);
+
+/// Every problem of every profile in content/devices/ (the folder and the default "phone" must
+/// exist).
+std::vector<ContentIssue> CheckDeviceProfiles(const std::filesystem::path& contentDir);
 
 /// Names of the profiles in content/devices/, sorted.
 std::vector<std::string> ListDeviceProfiles(const std::filesystem::path& contentDir);

@@ -16,15 +16,20 @@ struct ContentIssue {
     std::string ToString() const;
 };
 
-/// Thrown where content is required to go on (a missing scene file, an unknown template).
+/// Thrown where content is required to go on (a missing scene file, an unknown template, a
+/// scenario with problems). Carries every problem found; what() lists them one per line.
 class ContentError : public std::runtime_error {
 public:
-    explicit ContentError(ContentIssue issue)
-        : std::runtime_error(issue.ToString()), issue_(std::move(issue)) {}
-    const ContentIssue& issue() const { return issue_; }
+    explicit ContentError(ContentIssue issue);
+    /// `issues` must not be empty.
+    explicit ContentError(std::vector<ContentIssue> issues);
+    /// The first problem.
+    const ContentIssue& issue() const { return issues_.front(); }
+    /// Every problem, in the order found.
+    const std::vector<ContentIssue>& issues() const { return issues_; }
 
 private:
-    ContentIssue issue_;
+    std::vector<ContentIssue> issues_;
 };
 
 }  // namespace platform

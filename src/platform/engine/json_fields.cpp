@@ -4,19 +4,12 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/content_reader.h"
 #include "platform/engine/game_object.h"
 
 namespace platform {
 
 using nlohmann::json;
-
-std::string ContentIssue::ToString() const {
-    std::string out = file;
-    if (!object.empty()) out += fmt::format(": object '{}'", object);
-    if (!field.empty()) out += fmt::format("{} field {}", object.empty() ? ":" : ",", field);
-    out += ": " + message;
-    return out;
-}
 
 JsonFieldReader::JsonFieldReader(const json& fields, IdResolver resolve, ContentIssue where,
                                  std::vector<ContentIssue>& issues)
@@ -57,61 +50,41 @@ void JsonFieldReader::Finish() {
     if (!stack_.empty()) ReportUnused(stack_.front());
 }
 
+void JsonFieldReader::Check(const std::string& path, const std::string& problem) {
+    if (!problem.empty()) Issue(path, problem);
+}
+
 void JsonFieldReader::Value(std::string_view name, bool& v) {
     std::string path;
-    if (const json* j = Take(name, path)) {
-        if (j->is_boolean())
-            v = j->get<bool>();
-        else
-            Issue(path, "expected true or false");
-    }
+    if (const json* j = Take(name, path)) Check(path, CheckContentValue(*j, v));
 }
 
 void JsonFieldReader::Value(std::string_view name, int& v) {
     std::string path;
-    if (const json* j = Take(name, path)) {
-        if (j->is_number_integer() && j->get<int64_t>() >= INT32_MIN &&
-            j->get<int64_t>() <= INT32_MAX)
-            v = j->get<int>();
-        else
-            Issue(path, "expected a whole number");
-    }
+    if (const json* j = Take(name, path)) Check(path, CheckContentValue(*j, v));
 }
 
 void JsonFieldReader::Value(std::string_view name, float& v) {
     std::string path;
-    if (const json* j = Take(name, path)) {
-        if (j->is_number())
-            v = j->get<float>();
-        else
-            Issue(path, "expected a number");
-    }
+    if (const json* j = Take(name, path)) Check(path, CheckContentValue(*j, v));
 }
 
 void JsonFieldReader::Value(std::string_view name, double& v) {
     std::string path;
-    if (const json* j = Take(name, path)) {
-        if (j->is_number())
-            v = j->get<double>();
-        else
-            Issue(path, "expected a number");
-    }
+    if (const json* j = Take(name, path)) Check(path, CheckContentValue(*j, v));
 }
 
 void JsonFieldReader::Value(std::string_view name, std::string& v) {
     std::string path;
-    if (const json* j = Take(name, path)) {
-        if (j->is_string())
-            v = j->get<std::string>();
-        else
-            Issue(path, "expected a text");
-    }
+    if (const json* j = Take(name, path)) Check(path, CheckContentValue(*j, v));
 }
 
+/// A list of `minSize` to `maxSize` numbers that each fit a float.
 static bool NumberArray(const json& j, size_t minSize, size_t maxSize) {
     if (!j.is_array() || j.size() < minSize || j.size() > maxSize) return false;
+    float unused = 0;
     for (auto& e : j)
-        if (!e.is_number()) return false;
+        if (!CheckContentValue(e, unused).empty()) return false;
     return true;
 }
 

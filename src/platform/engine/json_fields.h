@@ -52,6 +52,7 @@ private:
     };
     const nlohmann::json* Take(std::string_view name, std::string& path);
     void Issue(const std::string& path, const std::string& message);
+    void Check(const std::string& path, const std::string& problem);
     GameObject* ResolveRef(const nlohmann::json& j, const std::string& path);
     void ReportUnused(Frame& f);
 

@@ -18,16 +18,6 @@ struct ObjectBuilderAccess {
     static void SetBuilding(GameObject& o, bool building) { o.building_ = building; }
 };
 
-json ReadJsonFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw ContentError({path.string(), "", "", "file not found"});
-    try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw ContentError({path.string(), "", "", fmt::format("not valid JSON: {}", e.what())});
-    }
-}
-
 namespace {
 
 struct Built {
@@ -154,19 +144,20 @@ private:
                                                     "active", "position",  "rotation", "scale",
                                                     "parent", "components"};
         for (auto it = e.begin(); it != e.end(); ++it)
-            if (!known.contains(it.key())) Issue(id, it.key(), "unknown key");
+            if (!known.contains(it.key())) Issue(id, it.key(), "unknown field");
         if (e.contains("tag")) {
             if (e["tag"].is_string())
                 obj.SetTag(e["tag"].get<std::string>());
             else
-                Issue(id, "tag", "expected a text");
+                Issue(id, "tag", "expected a string");
         }
         if (e.contains("layer")) {
-            if (e["layer"].is_number_integer() && e["layer"].get<int>() >= 0 &&
-                e["layer"].get<int>() <= 31)
-                obj.SetLayer(e["layer"].get<int>());
+            int layer = 0;
+            std::string problem = CheckContentValue(e["layer"], layer, 0, 31);
+            if (problem.empty())
+                obj.SetLayer(layer);
             else
-                Issue(id, "layer", "expected a whole number from 0 to 31");
+                Issue(id, "layer", problem);
         }
         if (e.contains("active")) {
             if (e["active"].is_boolean())
@@ -218,7 +209,7 @@ private:
         }
         for (auto it = c.begin(); it != c.end(); ++it)
             if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
-                Issue(id, typeName + "." + it.key(), "unknown key");
+                Issue(id, typeName + "." + it.key(), "unknown field");
         Component& comp = obj.AddComponent(*type);
         if (c.contains("enabled")) {
             if (c["enabled"].is_boolean())
@@ -274,7 +265,7 @@ private:
                                                         "tag",      "active",   "parent",
                                                         "position", "rotation", "scale"};
             if (!known.contains(it.key()))
-                Issue(fullId, it.key(), "unknown key for a template copy");
+                Issue(fullId, it.key(), "unknown field for a template copy");
         }
     }
 

@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/content_error.h"
+#include "platform/engine/content_reader.h"
 #include "platform/engine/game_object.h"
 
 namespace platform {
@@ -50,9 +50,6 @@ struct BuildResult {
 /// faulty object, component or field is skipped.
 BuildResult BuildObjects(Engine& engine, const nlohmann::json& objects, std::string_view file,
                          const BuildOptions& options);
-
-/// Reads a JSON file; throws ContentError naming the file when missing or malformed.
-nlohmann::json ReadJsonFile(const std::filesystem::path& path);
 
 /// Serialises a live hierarchy to the "objects" format, with references as "#<instanceId>".
 nlohmann::json DumpHierarchy(GameObject& root);

@@ -286,7 +286,7 @@ std::vector<ContentIssue> SceneManager::CheckSceneFile(const BuildEntry& entry) 
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects" && it.key() != "name")
-            issues.push_back({ScenePath(entry).string(), "", it.key(), "unknown key"});
+            issues.push_back({ScenePath(entry).string(), "", it.key(), "unknown field"});
     Scene& scene = NewScene(entry);
     BuildOptions options;
     options.scene = scene.handle;

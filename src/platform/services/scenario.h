@@ -45,11 +45,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/content_error.h"
 #include "platform/services/call_control.h"
 #include "platform/services/consent_stand_in.h"
 #include "platform/services/first_ad_network_stand_in.h"
@@ -76,10 +79,16 @@ struct Scenario {
     ReviewControls review;
 };
 
-/// Reads a scenario document; `file` names it in errors. Throws ContentError naming the file and
-/// the field ("first_ad_network.formats.banner.fill").
+/// Reads a scenario document; every problem goes to `issues`, naming `file` and the field
+/// ("first_ad_network.formats.banner.fill"), and leaves that setting at its default.
+Scenario ParseScenario(const nlohmann::json& document, std::string_view file,
+                       std::vector<ContentIssue>& issues);
+/// ParseScenario that throws ContentError listing every problem.
 Scenario ParseScenario(const nlohmann::json& document, std::string_view file);
-/// Reads a scenario file. Throws ContentError (unreadable, not JSON, or a bad field).
+/// Reads a scenario file; nullopt when it has any problem (each one in `issues`).
+std::optional<Scenario> LoadScenario(const std::filesystem::path& file,
+                                     std::vector<ContentIssue>& issues);
+/// LoadScenario that throws ContentError listing every problem.
 Scenario LoadScenario(const std::filesystem::path& file);
 /// `file` itself when it exists; else, for a relative name, `<contentDir>/scenarios/<file>`
 /// (with ".json" added when missing). Returns `file` unchanged when nothing matches.

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine/content_error.h"
+#include "platform/engine/content_reader.h"
 
 namespace platform {
 
@@ -55,179 +55,154 @@ bool IsLowerUuid(std::string_view s) {
     return true;
 }
 
-[[noreturn]] void Fail(std::string_view file, const std::string& field,
-                       const std::string& message) {
-    throw ContentError(ContentIssue{std::string(file), "", field, message});
-}
+using Node = ContentNode;
 
-/// Rejects keys the reader does not know (a misspelt key would silently keep its default).
-void OnlyKeys(const Json& object, std::string_view file, const std::string& where,
-              std::initializer_list<std::string_view> known) {
-    for (auto& [key, value] : object.items()) {
-        bool ok = false;
-        for (auto k : known)
-            ok = ok || k == key;
-        if (!ok) Fail(file, where.empty() ? key : where + "." + key, "unknown key");
-    }
-}
-
-const Json* Section(const Json& parent, std::string_view file, const std::string& where,
-                    const char* key) {
-    auto it = parent.find(key);
-    if (it == parent.end()) return nullptr;
-    std::string field = where.empty() ? key : where + "." + key;
-    if (!it->is_object()) Fail(file, field, "expected an object");
-    return &*it;
-}
-
-void ReadText(const Json* section, std::string_view file, const std::string& where, const char* key,
-              std::string& out) {
-    if (!section) return;
-    auto it = section->find(key);
-    if (it == section->end()) return;
-    if (!it->is_string()) Fail(file, where + "." + key, "expected a text");
-    out = it->get<std::string>();
-}
-
-void ReadSecret(const Json* section, std::string_view file, const std::string& where,
-                const char* key, Secret& out, FormCheck form = nullptr,
+void ReadSecret(const Node& section, const char* key, Secret& out, FormCheck form = nullptr,
                 const char* formName = nullptr, std::string_view alsoAllowed = {}) {
     std::string text;
-    if (!section || !section->contains(key)) return;
-    ReadText(section, file, where, key, text);
-    if (form && !text.empty() && text != alsoAllowed && !form(text))
-        Fail(file, where + "." + key, std::string("expected ") + formName);
+    if (!section.String(key, text)) return;
+    if (form && !text.empty() && text != alsoAllowed && !form(text)) {
+        section.Issue(key, std::string("expected ") + formName);
+        return;
+    }
     out = Secret(std::move(text));
 }
 
-void ReadTexts(const Json* section, std::string_view file, const std::string& where,
-               const char* key, std::vector<std::string>& out) {
-    if (!section) return;
-    auto it = section->find(key);
-    if (it == section->end()) return;
-    if (!it->is_array()) Fail(file, where + "." + key, "expected a list of texts");
-    out.clear();
-    for (auto& v : *it) {
-        if (!v.is_string()) Fail(file, where + "." + key, "expected a list of texts");
-        out.push_back(v.get<std::string>());
+void ReadTexts(const Node& section, const char* key, std::vector<std::string>& out) {
+    auto list = section.Child(key);
+    if (!list) return;
+    std::vector<std::string> texts;
+    bool ok = true;
+    for (const Node& item : list->Items()) {
+        std::string text;
+        ok = item.AsString(text) && ok;
+        texts.push_back(std::move(text));
     }
+    if (list->value().is_array() && ok) out = std::move(texts);
 }
 
-void ReadUnits(const Json* section, std::string_view file, const std::string& where,
-               FirstAdNetworkUnits& units) {
+void ReadUnits(const Node& parent, const char* key, FirstAdNetworkUnits& units) {
+    auto section = parent.Child(key);
     if (!section) return;
     const FormCheck kForm = IsFirstNetworkUnit;
     const char* name = "\"ca-app-pub-\" followed by 16 digits, \"/\" and 10 digits";
-    OnlyKeys(*section, file, where,
-             {"banner", "square_banner", "interstitial", "splash_interstitial", "rewarded",
-              "rewarded_interstitial", "app_open"});
-    ReadSecret(section, file, where, "banner", units.banner, kForm, name);
-    ReadSecret(section, file, where, "square_banner", units.squareBanner, kForm, name);
-    ReadSecret(section, file, where, "interstitial", units.interstitial, kForm, name);
-    ReadSecret(section, file, where, "splash_interstitial", units.splashInterstitial, kForm, name);
-    ReadSecret(section, file, where, "rewarded", units.rewarded, kForm, name);
-    ReadSecret(section, file, where, "rewarded_interstitial", units.rewardedInterstitial, kForm,
-               name);
-    ReadSecret(section, file, where, "app_open", units.appOpen, kForm, name);
-}
-
-Json ReadJsonFile(const fs::path& path) {
-    std::ifstream in(path);
-    if (!in) Fail(path.string(), "", "cannot be read");
-    try {
-        return Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        Fail(path.string(), "", std::string("is not valid JSON: ") + e.what());
-    }
+    if (!section->Object({"banner", "square_banner", "interstitial", "splash_interstitial",
+                          "rewarded", "rewarded_interstitial", "app_open"}))
+        return;
+    ReadSecret(*section, "banner", units.banner, kForm, name);
+    ReadSecret(*section, "square_banner", units.squareBanner, kForm, name);
+    ReadSecret(*section, "interstitial", units.interstitial, kForm, name);
+    ReadSecret(*section, "splash_interstitial", units.splashInterstitial, kForm, name);
+    ReadSecret(*section, "rewarded", units.rewarded, kForm, name);
+    ReadSecret(*section, "rewarded_interstitial", units.rewardedInterstitial, kForm, name);
+    ReadSecret(*section, "app_open", units.appOpen, kForm, name);
 }
 
 }  // namespace
 
-ServiceSettings ParseServiceSettings(const nlohmann::json& doc, std::string_view file) {
-    if (!doc.is_object()) Fail(file, "", "expected an object at the top");
-    OnlyKeys(doc, file, "",
-             {"first_ad_network", "mediation_network", "attribution", "game_analytics",
-              "second_analytics", "links", "ping_address"});
+ServiceSettings ParseServiceSettings(const nlohmann::json& doc, std::string_view file,
+                                     std::vector<ContentIssue>& issues) {
     ServiceSettings s;
+    Node top(doc, std::string(file), issues);
+    if (!top.Object({"first_ad_network", "mediation_network", "attribution", "game_analytics",
+                     "second_analytics", "links", "ping_address"}))
+        return s;
 
-    if (const Json* first = Section(doc, file, "", "first_ad_network")) {
-        OnlyKeys(*first, file, "first_ad_network", {"production", "test"});
-        ReadUnits(Section(*first, file, "first_ad_network", "production"), file,
-                  "first_ad_network.production", s.firstAdNetwork.production);
-        ReadUnits(Section(*first, file, "first_ad_network", "test"), file, "first_ad_network.test",
-                  s.firstAdNetwork.test);
+    if (auto first = top.Child("first_ad_network");
+        first && first->Object({"production", "test"})) {
+        ReadUnits(*first, "production", s.firstAdNetwork.production);
+        ReadUnits(*first, "test", s.firstAdNetwork.test);
     }
 
-    if (const Json* m = Section(doc, file, "", "mediation_network")) {
-        const std::string w = "mediation_network";
-        OnlyKeys(*m, file, w, {"sdk_key", "banner", "mrec", "interstitial", "rewarded"});
+    if (auto m = top.Child("mediation_network");
+        m && m->Object({"sdk_key", "banner", "mrec", "interstitial", "rewarded"})) {
         const char* unitForm = "16 lowercase hexadecimal digits";
-        ReadSecret(m, file, w, "sdk_key", s.mediation.sdkKey, IsMediationSdkKey,
+        ReadSecret(*m, "sdk_key", s.mediation.sdkKey, IsMediationSdkKey,
                    "86 letters, digits, \"_\" or \"-\"");
-        ReadSecret(m, file, w, "banner", s.mediation.banner, IsMediationUnit, unitForm);
-        ReadSecret(m, file, w, "mrec", s.mediation.mrec, IsMediationUnit, unitForm,
+        ReadSecret(*m, "banner", s.mediation.banner, IsMediationUnit, unitForm);
+        ReadSecret(*m, "mrec", s.mediation.mrec, IsMediationUnit, unitForm,
                    "ENTER_MREC_AD_UNIT_ID_HERE");
-        ReadSecret(m, file, w, "interstitial", s.mediation.interstitial, IsMediationUnit, unitForm);
-        ReadSecret(m, file, w, "rewarded", s.mediation.rewarded, IsMediationUnit, unitForm);
+        ReadSecret(*m, "interstitial", s.mediation.interstitial, IsMediationUnit, unitForm);
+        ReadSecret(*m, "rewarded", s.mediation.rewarded, IsMediationUnit, unitForm);
     }
 
-    if (const Json* a = Section(doc, file, "", "attribution")) {
-        OnlyKeys(*a, file, "attribution", {"app_token"});
-        ReadSecret(a, file, "attribution", "app_token", s.attribution.appToken);
+    if (auto a = top.Child("attribution"); a && a->Object({"app_token"}))
+        ReadSecret(*a, "app_token", s.attribution.appToken);
+
+    if (auto g = top.Child("game_analytics");
+        g && g->Object({"platforms", "organizations", "studios", "games", "builds", "game_key",
+                        "secret_key"})) {
+        ReadTexts(*g, "platforms", s.gameAnalytics.platforms);
+        ReadTexts(*g, "organizations", s.gameAnalytics.organizations);
+        ReadTexts(*g, "studios", s.gameAnalytics.studios);
+        ReadTexts(*g, "games", s.gameAnalytics.games);
+        ReadTexts(*g, "builds", s.gameAnalytics.builds);
+        ReadSecret(*g, "game_key", s.gameAnalytics.gameKey);
+        ReadSecret(*g, "secret_key", s.gameAnalytics.secretKey);
     }
 
-    if (const Json* g = Section(doc, file, "", "game_analytics")) {
-        const std::string w = "game_analytics";
-        OnlyKeys(
-            *g, file, w,
-            {"platforms", "organizations", "studios", "games", "builds", "game_key", "secret_key"});
-        ReadTexts(g, file, w, "platforms", s.gameAnalytics.platforms);
-        ReadTexts(g, file, w, "organizations", s.gameAnalytics.organizations);
-        ReadTexts(g, file, w, "studios", s.gameAnalytics.studios);
-        ReadTexts(g, file, w, "games", s.gameAnalytics.games);
-        ReadTexts(g, file, w, "builds", s.gameAnalytics.builds);
-        ReadSecret(g, file, w, "game_key", s.gameAnalytics.gameKey);
-        ReadSecret(g, file, w, "secret_key", s.gameAnalytics.secretKey);
-    }
-
-    if (const Json* sa = Section(doc, file, "", "second_analytics")) {
-        OnlyKeys(*sa, file, "second_analytics", {"api_key"});
-        ReadSecret(sa, file, "second_analytics", "api_key", s.secondAnalytics.apiKey, IsLowerUuid,
+    if (auto sa = top.Child("second_analytics"); sa && sa->Object({"api_key"}))
+        ReadSecret(*sa, "api_key", s.secondAnalytics.apiKey, IsLowerUuid,
                    "a lowercase UUID (8-4-4-4-12 hexadecimal digits)");
+
+    if (auto l = top.Child("links");
+        l && l->Object({"rate_us", "more_games", "privacy_policy", "package_id"})) {
+        l->String("rate_us", s.links.rateUs);
+        l->String("more_games", s.links.moreGames);
+        l->String("privacy_policy", s.links.privacyPolicy);
+        l->String("package_id", s.links.packageId);
     }
 
-    if (const Json* l = Section(doc, file, "", "links")) {
-        OnlyKeys(*l, file, "links", {"rate_us", "more_games", "privacy_policy", "package_id"});
-        ReadText(l, file, "links", "rate_us", s.links.rateUs);
-        ReadText(l, file, "links", "more_games", s.links.moreGames);
-        ReadText(l, file, "links", "privacy_policy", s.links.privacyPolicy);
-        ReadText(l, file, "links", "package_id", s.links.packageId);
-    }
+    top.String("ping_address", s.pingAddress);
+    return s;
+}
 
-    if (auto it = doc.find("ping_address"); it != doc.end()) {
-        if (!it->is_string()) Fail(file, "ping_address", "expected a text");
-        s.pingAddress = it->get<std::string>();
+ServiceSettings ParseServiceSettings(const nlohmann::json& doc, std::string_view file) {
+    std::vector<ContentIssue> issues;
+    ServiceSettings s = ParseServiceSettings(doc, file, issues);
+    if (!issues.empty()) throw ContentError(std::move(issues));
+    return s;
+}
+
+std::optional<ServiceSettings> LoadServiceSettings(const fs::path& contentDir,
+                                                   const fs::path& dataDir,
+                                                   std::vector<ContentIssue>& issues) {
+    const size_t before = issues.size();
+    const fs::path base = contentDir / "settings" / "services.json";
+    JsonReadOptions optional;
+    optional.optional = true;
+    Json doc = Json::object();
+    if (auto read = ReadJsonFile(base, issues, optional)) {
+        ParseServiceSettings(*read, base.string(), issues);
+        doc = std::move(*read);
+    }
+    std::string file = base.string();
+    if (!dataDir.empty()) {
+        const fs::path over = dataDir / "settings" / "services.json";
+        JsonReadOptions inData = optional;
+        inData.noFollow = true;
+        if (auto patch = ReadJsonFile(over, issues, inData)) {
+            ParseServiceSettings(*patch, over.string(), issues);
+            doc.merge_patch(*patch);
+            file = over.string();
+        }
+    }
+    if (issues.size() != before) return std::nullopt;
+    // The merged document: each part was checked on its own above.
+    std::vector<ContentIssue> merged;
+    ServiceSettings s = ParseServiceSettings(doc, file, merged);
+    if (!merged.empty()) {
+        issues.insert(issues.end(), merged.begin(), merged.end());
+        return std::nullopt;
     }
     return s;
 }
 
 ServiceSettings LoadServiceSettings(const fs::path& contentDir, const fs::path& dataDir) {
-    const fs::path base = contentDir / "settings" / "services.json";
-    Json doc = Json::object();
-    if (fs::exists(base)) {
-        doc = ReadJsonFile(base);
-        ParseServiceSettings(doc, base.string());
-    }
-    if (!dataDir.empty()) {
-        const fs::path over = dataDir / "settings" / "services.json";
-        if (fs::exists(over)) {
-            Json patch = ReadJsonFile(over);
-            ParseServiceSettings(patch, over.string());
-            doc.merge_patch(patch);
-            return ParseServiceSettings(doc, over.string());
-        }
-    }
-    return ParseServiceSettings(doc, base.string());
+    std::vector<ContentIssue> issues;
+    auto s = LoadServiceSettings(contentDir, dataDir, issues);
+    if (!s) throw ContentError(std::move(issues));
+    return std::move(*s);
 }
 
 std::string ServiceSettings::ToString() const {

@@ -12,12 +12,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/content_error.h"
 #include "platform/services/game_analytics_service.h"
 #include "platform/services/secret.h"
 
@@ -80,12 +82,20 @@ struct ServiceSettings {
     void RegisterSecrets(Masker& masker) const;
 };
 
-/// Parses a settings document; `file` names it in errors. Missing keys keep their (empty)
-/// defaults. Throws ContentError naming file and field.
+/// Parses a settings document; missing keys keep their (empty) defaults. Every problem goes to
+/// `issues`, naming `file` and the field.
+ServiceSettings ParseServiceSettings(const nlohmann::json& document, std::string_view file,
+                                     std::vector<ContentIssue>& issues);
+/// ParseServiceSettings that throws ContentError listing every problem.
 ServiceSettings ParseServiceSettings(const nlohmann::json& document, std::string_view file);
 
 /// Loads `<contentDir>/settings/services.json` with the `<dataDir>/settings/services.json`
-/// override. A missing content file gives empty settings; a broken one throws ContentError.
+/// override (never read through a link). A missing file gives empty settings; nullopt when
+/// either file has a problem (each one in `issues`).
+std::optional<ServiceSettings> LoadServiceSettings(const std::filesystem::path& contentDir,
+                                                   const std::filesystem::path& dataDir,
+                                                   std::vector<ContentIssue>& issues);
+/// LoadServiceSettings that throws ContentError listing every problem.
 ServiceSettings LoadServiceSettings(const std::filesystem::path& contentDir,
                                     const std::filesystem::path& dataDir);
 
