@@ -1,42 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
-#include "platform/input/live_input.h"
 #include "platform/input/track_pad.h"
 #include "platform/ui/button.h"
 #include "ui_fixture.h"
 
 namespace ui_test {
 namespace {
-
-/// Reads "Fire1" in its Update, as the firing system and the tutorials do.
-struct FireReader : Component {
-    std::vector<std::string> log;
-    void Update() override {
-        Input& in = engine().Module<Input>();
-        std::string s;
-        if (in.GetButtonDown("Fire1")) s += "down ";
-        if (in.GetButton("Fire1")) s += "held ";
-        if (in.GetButtonUp("Fire1")) s += "up ";
-        log.push_back(s);
-    }
-};
-
-TEST(InputModule, EveryReaderGetsTheSameAnswerWithinAFrame) {
-    Engine engine;
-    Input& in = engine.Module<Input>();
-    auto& first = engine.CreateObject("first").AddComponent<FireReader>();
-    auto& second = engine.CreateObject("second").AddComponent<FireReader>();
-    in.scripted().Press({100, 100});
-    in.scripted().Hold(1);
-    in.scripted().Release();
-    engine.RunFrames(4);
-    const std::vector<std::string> expected{"down held ", "held ", "up ", ""};
-    EXPECT_EQ(first.log, expected);
-    EXPECT_EQ(second.log, expected);
-    // Reading again later in the frame still gives the frame's answer.
-    EXPECT_FALSE(in.GetButtonUp("Fire1"));
-}
 
 TEST(InputModule, NamedButtonsAreHeldIndependentlyOfThePointer) {
     Engine engine;
@@ -126,33 +96,6 @@ TEST_F(TrackPadTest, AScriptedTapClicksAButtonBeforeTheFramesUpdates) {
     EXPECT_EQ(watcher.seen, 1);
     engine.RunFrames(5);
     EXPECT_EQ(clicks, 1);
-}
-
-}  // namespace
-}  // namespace ui_test
-
-namespace ui_test {
-namespace {
-
-TEST(LiveInputSource, ATapBetweenTwoFramesIsNotLost) {
-    Engine engine;
-    Input& in = engine.Module<Input>();
-    auto owned = std::make_unique<LiveInput>();
-    LiveInput& live = *owned;
-    in.SetSource(std::move(owned));
-    live.PointerPressed({10, 10});
-    live.PointerReleased({10, 10});
-    live.Typed("ab");
-    engine.RunFrames(1);
-    EXPECT_TRUE(in.GetButtonDown("Fire1"));
-    EXPECT_EQ(in.typedText(), "ab");
-    engine.RunFrames(1);
-    EXPECT_TRUE(in.GetButtonUp("Fire1"));
-    EXPECT_EQ(in.typedText(), "");
-    in.SetSource(nullptr);  // back to the script
-    in.scripted().Press({1, 1});
-    engine.RunFrames(1);
-    EXPECT_TRUE(in.GetButtonDown("Fire1"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/camera/screen.h"
 #include "platform/tween/tweens.h"
 #include "ui_fixture.h"
 
@@ -102,7 +103,8 @@ TEST_F(RectLayout, CanvasScalesWithTheScreenAgainstItsReferenceResolution) {
     r.SetAnchors({1, 1}, {1, 1});
     r.SetPivot({1, 1});
     for (const auto& c : cases) {
-        ui.SetScreenSize(c.screen);
+        engine.Module<platform::Screen>().SetResolution(static_cast<int>(c.screen.x),
+                                                        static_cast<int>(c.screen.y));
         canvas.matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4);
         // A 100-unit box in the top-right corner stays in the corner at the scaled size.
@@ -130,13 +132,13 @@ TEST_F(RectLayout, AResizedScreenKeepsAnchoredPositionsNotPixels) {
     r.SetAnchors({0, 0}, {0, 0});
     r.SetAnchoredPosition({100, 50});
     canvas.referenceResolution = {0, 0};  // one unit per pixel, so only the size changes
-    ui.SetScreenSize({1920, 1080});
+    engine.Module<platform::Screen>().SetResolution(1920, 1080);
     engine.RunFrames(1);
     EXPECT_NEAR(o.transform().position().x, 100, 1e-3);
     EXPECT_NEAR(o.transform().position().y, 50, 1e-3);
     r.SetAnchors({1, 1}, {1, 1});
     r.SetAnchoredPosition({-100, -50});
-    ui.SetScreenSize({800, 600});
+    engine.Module<platform::Screen>().SetResolution(800, 600);
     engine.RunFrames(1);
     EXPECT_NEAR(o.transform().position().x, 700, 1e-3);
     EXPECT_NEAR(o.transform().position().y, 550, 1e-3);

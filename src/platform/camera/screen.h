@@ -1,8 +1,8 @@
-// screen.h: the display the game draws to: its size in pixels.
+// screen.h: the display the game draws to: its size in pixels, the one source of it.
 //
-// An engine module so every camera and UI layout reads the same size. Headless runs keep the
-// default 1280x720 unless a test or the bot sets another; the window front-end sets the window's
-// drawable size on every resize.
+// An engine module so every camera, UI layout, hit test and indicator reads the same size.
+// Headless runs keep the default 1280x720 unless a test or the bot sets another; the window
+// front-end sets the window's drawable size on every resize.
 #pragma once
 
 #include "platform/engine/engine_module.h"

@@ -323,6 +323,7 @@ void Engine::RunFixedSteps() {
 void Engine::Tick(double unscaledSeconds) {
     time_.BeginFrame(unscaledSeconds);
     RunModules(FramePhase::Input);
+    RunModules(FramePhase::AfterInput);
     RunFixedSteps();
     RunStarts();
     RunUpdates();

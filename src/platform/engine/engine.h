@@ -5,7 +5,8 @@
 //
 // The order of one frame (Tick), the single place where it is written down:
 //   1. time:        the clock advances by the driver's delta (scaled by the time scale)
-//   2. input:       modules sample input (FramePhase::Input)
+//   2. input:       modules sample input and the UI dispatches the touches (FramePhase::Input),
+//                   then the frame's buttons are fixed for every reader (FramePhase::AfterInput)
 //   3. physics:     per 50 Hz step of scaled time: components' FixedUpdate, then FixedStep modules
 //   4. start:       Start of every component enabled since the last frame
 //   5. update:      Update of every active, enabled, started component, then AfterUpdate modules

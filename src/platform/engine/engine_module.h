@@ -11,6 +11,7 @@ class Engine;
 
 enum class FramePhase {
     Input,            // before anything else: input sources sample the frame's state
+    AfterInput,       // after Input: what the frame's input means is fixed for every reader
     FixedStep,        // once per physics step, after the components' FixedUpdate
     AfterUpdate,      // after every Update and before step routines resume
     AfterLateUpdate,  // after every LateUpdate

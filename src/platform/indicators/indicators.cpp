@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/camera/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/indicators/off_screen_indicator_target.h"
 #include "platform/indicators/projection.h"
-#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -41,8 +41,8 @@ const IndicatorMarker* Indicators::MarkerOf(const OffScreenIndicatorTarget& targ
 }
 
 Vec2 Indicators::ScreenSize() const {
-    if (auto* ui = engine().FindModule<UiSystem>()) return ui->screenSize();
-    return {1280, 720};
+    const Screen& screen = engine().Module<Screen>();
+    return {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
 }
 
 Vec3 Indicators::Project(GameObject& camera, Vec3 world) const {

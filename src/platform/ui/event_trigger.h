@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
-#include "platform/ui/pointer_events.h"
+#include "platform/input/pointer_events.h"
 #include "platform/ui/ui_event.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
-#include "platform/ui/pointer_events.h"
+#include "platform/input/pointer_events.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_event.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/input/pointer_events.h"
 #include "platform/math/color.h"
-#include "platform/ui/pointer_events.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 // normalised value along the direction).
 #pragma once
 
-#include "platform/ui/pointer_events.h"
+#include "platform/input/pointer_events.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event.h"
 

@@ -133,6 +133,39 @@ UiDriveResult UiDriver::Drag(Engine& engine, std::string_view path, Vec2 delta, 
     return {true, ""};
 }
 
+UiDriveResult UiDriver::Press(Engine& engine, std::string_view path, int pointerId) {
+    if (pointerId >= 0)
+        return Fail(
+            fmt::format("pointer {} belongs to the input's touches; use a negative id", pointerId));
+    UiSystem& ui = engine.Module<UiSystem>();
+    if (ui.pressedObject(pointerId) || ui.pointerPosition(pointerId))
+        return Fail(fmt::format("pointer {} is already down", pointerId));
+    GameObject* object = nullptr;
+    Vec2 centre;
+    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    ui.PointerUpdate(pointerId, centre, true);
+    return {true, ""};
+}
+
+UiDriveResult UiDriver::Move(Engine& engine, Vec2 delta, int steps, int pointerId) {
+    UiSystem& ui = engine.Module<UiSystem>();
+    std::optional<Vec2> at = ui.pointerPosition(pointerId);
+    if (!at || pointerId >= 0) return Fail(fmt::format("pointer {} is not down", pointerId));
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i)
+        ui.PointerUpdate(pointerId, *at + delta * (static_cast<float>(i) / steps), true);
+    return {true, ""};
+}
+
+UiDriveResult UiDriver::Release(Engine& engine, int pointerId) {
+    UiSystem& ui = engine.Module<UiSystem>();
+    std::optional<Vec2> at = ui.pointerPosition(pointerId);
+    if (!at || pointerId >= 0) return Fail(fmt::format("pointer {} is not down", pointerId));
+    ui.PointerUpdate(pointerId, *at, false);
+    ui.ReleasePointer(pointerId);
+    return {true, ""};
+}
+
 UiDriveResult UiDriver::SetSlider(Engine& engine, std::string_view path, float value) {
     GameObject* object = nullptr;
     Vec2 centre;

@@ -4,6 +4,11 @@
 // disabled or not interactable, nothing hit at its centre, another element on top) and returns
 // false with the reason; otherwise it acts through the same pointer path as a touch (its own
 // pointer id), so listeners run before it returns.
+//
+// Several fingers: Press puts a pointer down on a control and keeps it there across frames
+// (an aim-view edge zone, an on-screen "Fire1" area) while other pointers or the scripted input
+// act; Move drags it and Release lifts it. The driver's pointer ids are negative (kPointerId,
+// kPointerId - 1, ...), apart from the input's touches (0 and up).
 #pragma once
 
 #include <string>
@@ -37,6 +42,13 @@ public:
     static UiDriveResult Drag(Engine& engine, std::string_view path, Vec2 delta, int steps = 5);
     /// Sets the slider at `path` as a player would (listeners run when the value changes).
     static UiDriveResult SetSlider(Engine& engine, std::string_view path, float value);
+    /// Puts pointer `pointerId` down on the object at `path` and keeps it down.
+    static UiDriveResult Press(Engine& engine, std::string_view path, int pointerId = kPointerId);
+    /// Moves the held pointer `pointerId` by `delta` pixels over `steps` updates.
+    static UiDriveResult Move(Engine& engine, Vec2 delta, int steps = 1,
+                              int pointerId = kPointerId);
+    /// Lifts pointer `pointerId` where it is (a click when it is still over what it pressed).
+    static UiDriveResult Release(Engine& engine, int pointerId = kPointerId);
     /// Clicks the toggle at `path` if it is not already `on`.
     static UiDriveResult SetToggle(Engine& engine, std::string_view path, bool on);
     /// Focuses the text field at `path`, types `text` and submits.

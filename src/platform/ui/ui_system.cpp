@@ -5,6 +5,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "platform/camera/screen.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -323,8 +324,9 @@ UiSystem::UiSystem(Engine& engine)
 
 UiSystem::~UiSystem() = default;
 
-void UiSystem::SetScreenSize(Vec2 pixels) {
-    screenSize_ = {std::max(1.f, pixels.x), std::max(1.f, pixels.y)};
+Vec2 UiSystem::screenSize() const {
+    const Screen& screen = engine().Module<Screen>();
+    return {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
 }
 
 void UiSystem::Register(Canvas& canvas) {
@@ -380,6 +382,12 @@ UiSystem::Pointer& UiSystem::PointerState(int id) {
 GameObject* UiSystem::pressedObject(int pointerId) const {
     auto it = pointers_.find(pointerId);
     return it == pointers_.end() ? nullptr : it->second->pressObject.get();
+}
+
+std::optional<Vec2> UiSystem::pointerPosition(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end() || !it->second->known) return std::nullopt;
+    return it->second->position;
 }
 
 void UiSystem::PointerUpdate(int pointerId, Vec2 screenPoint, bool pressed) {
@@ -497,17 +505,40 @@ void UiSystem::SubmitText() {
     }
 }
 
+void UiSystem::FeedInput() {
+    Input& in = engine().Module<Input>();
+    std::vector<int> fed;
+    for (const Touch& t : in.touches()) {
+        if (t.phase != TouchPhase::Ended) {
+            PointerUpdate(t.fingerId, t.position, true);
+            fed.push_back(t.fingerId);
+        } else if (t.fingerId == 0 && in.hoverPosition()) {
+            // The mouse button went up: release (and maybe click) where the mouse now is; the
+            // pointer stays, hovering.
+            PointerUpdate(0, *in.hoverPosition(), false);
+            fed.push_back(0);
+        } else {
+            // A lifted finger releases (and may click) where it was, then leaves.
+            PointerUpdate(t.fingerId, t.position, false);
+            ReleasePointer(t.fingerId);
+        }
+    }
+    if (auto hover = in.hoverPosition();
+        hover && std::find(fed.begin(), fed.end(), 0) == fed.end()) {
+        PointerUpdate(0, *hover, false);
+        fed.push_back(0);
+    }
+    // Pointers the input no longer reports (the mouse left the window) release without a click.
+    for (int id : inputPointers_)
+        if (std::find(fed.begin(), fed.end(), id) == fed.end() && !in.FindTouch(id))
+            ReleasePointer(id);
+    inputPointers_ = std::move(fed);
+}
+
 void UiSystem::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Input && followInputPointer) {
-        Input& in = engine().Module<Input>();
-        if (in.pointerPresent()) {
-            PointerUpdate(0, in.pointerPosition(), in.pointerHeld());
-        } else if (auto it = pointers_.find(0); it != pointers_.end()) {
-            // A lifted finger releases (and may click) where it was, then leaves.
-            if (it->second->pressed) PointerUpdate(0, in.pointerPosition(), false);
-            ReleasePointer(0);
-        }
-        TypeText(in.typedText());
+        FeedInput();
+        TypeText(engine().Module<Input>().typedText());
     } else if (phase == FramePhase::AfterLateUpdate) {
         UpdateLayout();
     }

@@ -1,9 +1,10 @@
-// ui_system.h: the engine module behind the UI: screen size, canvases, layout, pointer
-// hit tests and pointer event dispatch, and the focused text field.
+// ui_system.h: the engine module behind the UI: canvases, layout, pointer hit tests and pointer
+// event dispatch, and the focused text field.
 //
-// Frame: at FramePhase::Input it feeds the input module's pointer (id 0) through
-// PointerUpdate, so listeners of clicks run before the frame's Updates; at AfterLateUpdate it
-// lays out every canvas (rectangles, layout groups, fitted sizes, scroll views, slider visuals).
+// Frame: at FramePhase::Input it feeds every touch of the input module through PointerUpdate
+// (pointer id = the touch's id; the hovering mouse is pointer 0), so listeners of clicks run
+// before the frame's Updates; at AfterLateUpdate it lays out every canvas (rectangles, layout
+// groups, fitted sizes, scroll views, slider visuals). The screen size is the Screen module's.
 //
 // Hit test: root canvases from the highest sortingOrder down, and inside each the reverse of the
 // draw order (later siblings first, children before their parent). The first active, enabled
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,12 +56,11 @@ public:
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
 
-    /// Screen size in pixels (the window's drawable size; 1280 x 720 headless).
-    Vec2 screenSize() const { return screenSize_; }
-    void SetScreenSize(Vec2 pixels);
+    /// Screen size in pixels: the Screen module's (set it there).
+    Vec2 screenSize() const;
     /// Pixels a pressed pointer must move before it counts as a drag.
     float dragThreshold = 10;
-    /// Feed the input module's pointer at the start of each frame.
+    /// Feed the input module's touches at the start of each frame.
     bool followInputPointer = true;
 
     /// Enabled root canvases in draw order (bottom first).
@@ -78,6 +79,8 @@ public:
     void ReleasePointer(int pointerId);
     /// The object pointer `pointerId` pressed and has not released yet, or nullptr.
     GameObject* pressedObject(int pointerId) const;
+    /// Where pointer `pointerId` was last updated, if the UI knows it.
+    std::optional<Vec2> pointerPosition(int pointerId) const;
 
     /// The text field that receives typed text, or nullptr.
     InputField* focusedField() const;
@@ -99,10 +102,11 @@ private:
     struct Walk;
     Pointer& PointerState(int id);
     void Dispatch(int pointerId, Pointer& p, Vec2 position, bool pressed);
+    void FeedInput();
 
     std::unique_ptr<ComponentKinds> kinds_;
-    Vec2 screenSize_{1280, 720};
-    std::vector<Canvas*> canvases_;  // enabled root and nested canvases, in enable order
+    std::vector<int> inputPointers_;  // pointer ids fed from the input module last frame
+    std::vector<Canvas*> canvases_;   // enabled root and nested canvases, in enable order
     std::unordered_map<int, std::unique_ptr<Pointer>> pointers_;
     Ref<InputField> focused_;
 };

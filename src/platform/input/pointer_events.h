@@ -1,11 +1,13 @@
 // pointer_events.h: what a component implements to receive pointer (touch or mouse) events.
 //
-// A component takes part by also deriving from one or more of these handler interfaces. The UI
-// system sends an event to the topmost raycast target under the pointer and walks up its
-// parents to the first object with an active, enabled component implementing the event's
-// handler; every such component on that object gets it. Enter and exit go to every object
-// entered or left. Pointer-up, drags and the click go to the object that took the press (the
-// click only when the pointer is released over the same object and no drag was taken by
+// The input layer's touches become these events in the UI system (which hit-tests and
+// dispatches them); input components such as TrackPad and OnScreenButton receive them too, so
+// the events live here, below both. A component takes part by also deriving from one or more of
+// these handler interfaces. The UI system sends an event to the topmost raycast target under the
+// pointer and walks up its parents to the first object with an active, enabled component
+// implementing the event's handler; every such component on that object gets it. Enter and exit go
+// to every object entered or left. Pointer-up, drags and the click go to the object that took the
+// press (the click only when the pointer is released over the same object and no drag was taken by
 // another object in between).
 #pragma once
 
@@ -16,7 +18,7 @@ namespace platform {
 class GameObject;
 
 struct PointerEventData {
-    /// 0 is the input module's pointer; UiDriver uses its own id.
+    /// The input's touch id (0 is the mouse or the first finger); UiDriver uses negative ids.
     int pointerId = 0;
     /// Screen pixels, origin bottom-left.
     Vec2 position;
