@@ -35,6 +35,16 @@ struct Marker : Component {
     }
 };
 
+/// Holds templates the way a spawner or an effect slot does.
+struct Spawner : Component {
+    TemplateRef single;
+    std::vector<TemplateRef> several;
+    void Fields(FieldVisitor& v) override {
+        v("single", single);
+        v("several", several);
+    }
+};
+
 struct Keeper : Component {
     void Awake() override { engine().DontDestroyOnLoad(gameObject()); }
 };
@@ -48,7 +58,14 @@ protected:
             {"index": 2, "name": "Extra", "file": "extra.json"},
             {"index": 3, "name": "Broken", "file": "broken.json"},
             {"index": 4, "name": "Missing", "file": "missing.json"},
-            {"index": 5, "name": "WithCopies", "file": "with_copies.json"}]})");
+            {"index": 5, "name": "WithCopies", "file": "with_copies.json"},
+            {"index": 6, "name": "Spawners", "file": "spawners.json"}]})");
+        dir.Write("scenes/spawners.json", R"({"objects": [
+            {"id": "good", "name": "Good", "components": [{"type": "Spawner", "fields": {
+                "single": {"template": "Pair"}, "several": [{"template": "Pair"}, null]}}]},
+            {"id": "bad", "name": "Bad", "components": [{"type": "Spawner", "fields": {
+                "single": {"template": "NoSuchTemplate"},
+                "several": ["Pair", {"template": "../scenes/first"}]}}]}]})");
         dir.Write("scenes/first.json", R"({"objects": [
             {"id": "keep", "name": "Keeper", "components": [{"type": "Keeper"}]},
             {"id": "a", "name": "A", "position": [1, 2, 3],
@@ -79,6 +96,7 @@ protected:
         engine = std::make_unique<Engine>(config);
         engine->registry().Register<Marker>("Marker");
         engine->registry().Register<Keeper>("Keeper");
+        engine->registry().Register<Spawner>("Spawner");
         Marker::awakes = 0;
     }
     Marker* MarkerOn(const char* path) {
@@ -238,6 +256,47 @@ TEST_F(Scenes, TemplateCopiesInASceneKeepTheirOwnInternalReferences) {
     }
     Marker* outer = MarkerOn("Outer");
     EXPECT_EQ(outer->target.get(), &roots[1]->transform().GetChild(0)->gameObject());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scenes, TemplateFieldsAreCheckedOnLoadCopiedAndInstantiated) {
+    engine->scenes().LoadBuildIndex();
+    auto issues = engine->scenes().CheckSceneFile(*engine->scenes().FindBuildEntry(6));
+    std::vector<std::string> lines;
+    for (const auto& i : issues)
+        lines.push_back(i.ToString());
+    const std::vector<std::string> expected{
+        dir.path().string() +
+            "/scenes/spawners.json: object 'bad', field Spawner.single: "
+            "unknown template 'NoSuchTemplate'",
+        dir.path().string() +
+            "/scenes/spawners.json: object 'bad', field Spawner.several[0]: "
+            "expected null or a template {\"template\": \"<name>\"}",
+        dir.path().string() +
+            "/scenes/spawners.json: object 'bad', field Spawner.several[1]: "
+            "unknown template '../scenes/first'"};
+    EXPECT_EQ(lines, expected);
+
+    engine->scenes().LoadScene(6);
+    engine->Tick(0.1);
+    auto* good = engine->Find("Good")->GetComponent<Spawner>();
+    EXPECT_EQ(good->single.name, "Pair");
+    ASSERT_EQ(good->several.size(), 2u);
+    EXPECT_TRUE(good->several[0]);
+    EXPECT_FALSE(good->several[1]);
+    EXPECT_FALSE(engine->Find("Bad")->GetComponent<Spawner>()->single) << "left at its default";
+
+    GameObject& copy = engine->Instantiate(good->gameObject());
+    EXPECT_EQ(copy.GetComponent<Spawner>()->single, good->single);
+    EXPECT_EQ(copy.GetComponent<Spawner>()->several, good->several);
+
+    GameObject& made = engine->Instantiate(good->single, {0, 4, 0});
+    EXPECT_EQ(made.name(), "Pair");
+    EXPECT_EQ(made.transform().position(), (Vec3{0, 4, 0}));
+    EXPECT_THROW(engine->Instantiate(good->several[1]), ContentError) << "names no template";
 }
 
 }  // namespace

@@ -119,6 +119,13 @@ GameObject& Engine::InstantiateTemplate(std::string_view name, Vec3 position, Qu
     return *result.roots.front();
 }
 
+GameObject& Engine::Instantiate(const TemplateRef& original, Vec3 position, Quat rotation,
+                                Transform* parent) {
+    if (original.empty())
+        throw ContentError({templates_->PathOf("?").string(), "", "", "no template to copy"});
+    return InstantiateTemplate(original.name, position, rotation, parent);
+}
+
 void Engine::Destroy(GameObject& object, float delaySeconds) {
     if (!object.alive()) return;
     if (delaySeconds > 0) {

@@ -100,6 +100,9 @@ public:
     /// Copies the template `name` from content/templates/. Throws ContentError when unknown.
     GameObject& InstantiateTemplate(std::string_view name, Vec3 position = {},
                                     Quat rotation = Quat::Identity(), Transform* parent = nullptr);
+    /// Copies the template a TemplateRef field names. Throws ContentError when it names none.
+    GameObject& Instantiate(const TemplateRef& original, Vec3 position = {},
+                            Quat rotation = Quat::Identity(), Transform* parent = nullptr);
     /// Destroys at the end of this frame, or after `delaySeconds` of scaled time.
     void Destroy(GameObject& object, float delaySeconds = 0);
     void Destroy(Component& component, float delaySeconds = 0);

@@ -9,7 +9,8 @@
 //
 // The visitor dispatches on the field's C++ type: bool, int, float, double, string, enums (as
 // int), vectors, quaternions (Euler degrees in files), colours, Refs to objects and components,
-// std::vector of any of these, and records (structs with their own `void Fields(FieldVisitor&)`).
+// object templates (TemplateRef), std::vector of any of these, and records (structs with their own
+// `void Fields(FieldVisitor&)`).
 // Loaders, dumpers and copiers are subclasses; none of them needs code per component.
 #pragma once
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/engine/ref.h"
+#include "platform/engine/template_ref.h"
 #include "platform/math/color.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
@@ -73,6 +75,8 @@ public:
     virtual void Value(std::string_view name, Color& v) = 0;
     virtual void Object(std::string_view name, Ref<GameObject>& v) = 0;
     virtual void ComponentRef(std::string_view name, ComponentSlot& slot) = 0;
+    /// A field naming an object template; visitors that do not care see its name as a string.
+    virtual void Template(std::string_view name, TemplateRef& v) { Value(name, v.name); }
 
     /// Starts a list. `size` holds the current size; a loader sets the new size and returns true
     /// after which the caller resizes and visits each element with an empty name.
@@ -126,6 +130,8 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
             detail::TypedComponentSlot<Target> slot(value);
             ComponentRef(name, slot);
         }
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+        Template(name, value);
     } else if constexpr (detail::IsVector<T>::value) {
         size_t size = value.size();
         if (BeginList(name, size)) {

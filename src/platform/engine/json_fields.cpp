@@ -185,6 +185,31 @@ void JsonFieldReader::ComponentRef(std::string_view name, ComponentSlot& slot) {
         Issue(path, fmt::format("object '{}' has no {}", target->name(), slot.TypeName()));
 }
 
+void JsonFieldReader::Template(std::string_view name, TemplateRef& v) {
+    std::string path;
+    const json* j = Take(name, path);
+    if (!j) return;
+    if (j->is_null()) {
+        v.name.clear();
+        return;
+    }
+    if (!j->is_object() || j->size() != 1 || !j->contains("template") ||
+        !(*j)["template"].is_string()) {
+        Issue(path, "expected null or a template {\"template\": \"<name>\"}");
+        return;
+    }
+    std::string templateName = (*j)["template"].get<std::string>();
+    if (templateName.empty()) {
+        v.name.clear();
+        return;
+    }
+    if (templateCheck_ && !templateCheck_(templateName)) {
+        Issue(path, fmt::format("unknown template '{}'", templateName));
+        return;
+    }
+    v.name = std::move(templateName);
+}
+
 bool JsonFieldReader::BeginList(std::string_view name, size_t& size) {
     std::string path;
     const json* j = Take(name, path);
@@ -247,6 +272,10 @@ void JsonFieldWriter::ComponentRef(std::string_view name, ComponentSlot& slot) {
     for (; index < o.components().size(); ++index)
         if (o.components()[index].get() == c) break;
     Put(name, json{{"ref", fmt::format("#{}", o.instanceId())}, {"index", index}});
+}
+
+void JsonFieldWriter::Template(std::string_view name, TemplateRef& v) {
+    Put(name, v.empty() ? json(nullptr) : json{{"template", v.name}});
 }
 
 bool JsonFieldWriter::BeginList(std::string_view name, size_t&) {

@@ -16,6 +16,8 @@ namespace platform {
 
 /// Resolves a reference id to an object, or nullptr.
 using IdResolver = std::function<GameObject*(std::string_view id)>;
+/// True when a template of this name exists.
+using TemplateCheck = std::function<bool(std::string_view name)>;
 
 /// Sets fields from a JSON object; reports unknown, mistyped and dangling fields as issues and
 /// leaves those fields at their defaults.
@@ -25,6 +27,8 @@ public:
                     std::vector<ContentIssue>& issues);
     /// Reports every key that no field consumed. Call after visiting.
     void Finish();
+    /// Template fields naming a template that `check` denies are reported (unchecked without).
+    void SetTemplateCheck(TemplateCheck check) { templateCheck_ = std::move(check); }
 
     void Value(std::string_view name, bool& v) override;
     void Value(std::string_view name, int& v) override;
@@ -37,6 +41,7 @@ public:
     void Value(std::string_view name, Color& v) override;
     void Object(std::string_view name, Ref<GameObject>& v) override;
     void ComponentRef(std::string_view name, ComponentSlot& slot) override;
+    void Template(std::string_view name, TemplateRef& v) override;
     bool BeginList(std::string_view name, size_t& size) override;
     void EndList() override;
     bool BeginRecord(std::string_view name) override;
@@ -57,13 +62,14 @@ private:
     void ReportUnused(Frame& f);
 
     IdResolver resolve_;
+    TemplateCheck templateCheck_;
     ContentIssue where_;
     std::vector<ContentIssue>& issues_;
     std::vector<Frame> stack_;
 };
 
 /// Writes fields to JSON; references become {"ref": "#<instanceId>"} with "index" of the
-/// component on its object.
+/// component on its object, templates {"template": "<name>"}.
 class JsonFieldWriter final : public FieldVisitor {
 public:
     JsonFieldWriter();
@@ -88,6 +94,7 @@ public:
     }
     void Object(std::string_view name, Ref<GameObject>& v) override;
     void ComponentRef(std::string_view name, ComponentSlot& slot) override;
+    void Template(std::string_view name, TemplateRef& v) override;
     bool BeginList(std::string_view name, size_t& size) override;
     void EndList() override;
     bool BeginRecord(std::string_view name) override;

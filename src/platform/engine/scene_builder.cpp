@@ -98,6 +98,8 @@ public:
             JsonFieldReader reader(
                 *f.fields, [this, &f](std::string_view id) { return Resolve(id, f.prefix); }, where,
                 out_.issues);
+            reader.SetTemplateCheck(
+                [this](std::string_view name) { return engine_.templates().Has(name); });
             f.component->Fields(reader);
             reader.Finish();
         }

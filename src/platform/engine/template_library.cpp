@@ -10,11 +10,23 @@ std::filesystem::path TemplateLibrary::PathOf(std::string_view name) const {
     return dir_ / (std::string(name) + ".json");
 }
 
+namespace {
+// Names come from content; keep them to plain file names inside the template folder.
+bool PlainName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+}  // namespace
+
+bool TemplateLibrary::Has(std::string_view name) const {
+    if (cache_.find(name) != cache_.end()) return true;
+    std::error_code ec;
+    return PlainName(name) && std::filesystem::is_regular_file(PathOf(name), ec);
+}
+
 const nlohmann::json& TemplateLibrary::Get(std::string_view name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    // Names come from content; keep them to plain file names inside the template folder.
-    if (name.empty() || name.find('/') != std::string_view::npos ||
-        name.find('\\') != std::string_view::npos || name.find("..") != std::string_view::npos)
+    if (!PlainName(name))
         throw ContentError(
             {PathOf("?").string(), "", "", "bad template name '" + std::string(name) + "'"});
     nlohmann::json doc = ReadJsonFile(PathOf(name));

@@ -19,6 +19,8 @@ public:
     /// The template's "objects" array. Throws ContentError when missing or malformed.
     const nlohmann::json& Get(std::string_view name);
     std::filesystem::path PathOf(std::string_view name) const;
+    /// A template file of this name exists (and the name is a plain file name).
+    bool Has(std::string_view name) const;
     /// Names of every template file.
     std::vector<std::string> Names() const;
 
