@@ -20,6 +20,8 @@ struct SimOptions {
     std::optional<int> untilScene;
     std::string scenario;
     std::string device;
+    /// The wall clock's start, "2026-05-01T10:00:00Z" ("" keeps the headless default).
+    std::string clock;
     bool quiet = false;
     bool kitLog = false;
     bool showCalls = false;

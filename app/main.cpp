@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "platform/core/date_time.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"sniper: a first-person sniper game with its own ads-mediation kit"};
@@ -30,6 +31,16 @@ int main(int argc, char** argv) {
                        "Stop with exit 0 once this build index is the active scene");
     simCmd->add_option("--scenario", sim.scenario, "Service stand-in scenario (JSON file)");
     simCmd->add_option("--device", sim.device, "Device profile name");
+    simCmd
+        ->add_option("--clock", sim.clock,
+                     "The device's wall clock at the start, UTC (2026-05-01T10:00:00Z)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return platform::ParseDateTime(text)
+                           ? std::string()
+                           : "expected a UTC date and time like 2026-05-01T10:00:00Z";
+            },
+            "DATETIME"));
     simCmd->add_flag("--quiet", sim.quiet, "Print only scene loads");
     simCmd->add_flag("--calls", sim.showCalls,
                      "Print every call the service stand-ins receive, with its game time");

@@ -8,6 +8,7 @@
 #include "kit/analytics/appmetrica_analytics.h"
 #include "kit/facade/kit_flags.h"
 #include "platform/device/device.h"
+#include "platform/device/wall_clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/services/services.h"
@@ -25,6 +26,8 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
     // Headless runs wait each frame for the answers that fell due, so a run is repeatable.
     engine.Module<platform::Services>().SetSettleEachFrame(true);
     if (!options.scenario.empty()) platform::ApplyScenario(engine, options.scenario);
+    if (auto start = platform::ParseDateTime(options.clock))
+        engine.Module<platform::WallClock>().Set(*start);
     if (options.kitLog) KorvaneMediation::KitFlags::Of(engine).SHOW_VERBOSE = true;
     // The engine's start-up hook: the second analytics service is active before the first scene.
     KorvaneMediation::AppMetricaActivator::Activate(engine);
@@ -36,6 +39,10 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
             },
             platform::LogLevel::Info);
     }
+    if (!options.clock.empty())
+        engine.log().Infof(
+            "device clock {}",
+            platform::FormatDateTime(engine.Module<platform::WallClock>().UtcNow(), true));
     engine.scenes().AddSceneLoadedListener([&engine](const platform::Scene& scene,
                                                      platform::LoadSceneMode) {
         fmt::print("t={:.3f} scene {} {}\n", engine.time().time(), scene.buildIndex, scene.name);

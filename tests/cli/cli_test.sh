@@ -29,6 +29,9 @@ check 0 "get after set (global option after the subcommand)" "$sniper" prefs get
 [ "$(cat "$dir/out")" = "12" ] || { echo "FAIL: prefs get printed '$(cat "$dir/out")'"; fail=1; }
 check 0 "set string" "$sniper" --data-dir "$dir/d" prefs set Name string "a b"
 check 1 "get missing" "$sniper" --data-dir "$dir/d" prefs get NoSuchKey
+check 2 "bad clock" "$sniper" sim --clock 2026-02-30T10:00:00Z --seconds 0.1
+check 0 "clock" "$sniper" --data-dir "$dir/c" sim --clock 2026-05-01T10:00:00Z --seconds 0.1
+grep -q "device clock 2026-05-01T10:00:00Z" "$dir/out" || { echo "FAIL: sim --clock printed no clock line"; cat "$dir/out"; fail=1; }
 check 0 "content check" "$sniper" --content "$content" content check
 if [ $fail -eq 0 ]; then echo "cli: all passed"; fi
 exit $fail

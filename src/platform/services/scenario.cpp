@@ -272,6 +272,42 @@ void ReadReachability(const Node& list, ReachabilityTimeline& out) {
     out = ReachabilityTimeline(std::move(changes));
 }
 
+bool ReadDate(const Node& n, std::string_view key, std::optional<DateTime>& out) {
+    std::string text;
+    if (!n.String(key, text)) return false;
+    if (auto t = ParseDateTime(text)) {
+        out = *t;
+        return true;
+    }
+    n.Issue(key, "expected a date and time \"2026-05-01T10:00:00Z\"");
+    return false;
+}
+
+void ReadClock(const Node& n, WallClockControls& out) {
+    if (!n.Object({"start", "utc_offset_minutes", "changes"})) return;
+    ReadDate(n, "start", out.start);
+    int offset = 0;
+    if (n.Int("utc_offset_minutes", offset, -14 * 60, 14 * 60)) out.utcOffsetMinutes = offset;
+    for (const Node& e : n.List("changes")) {
+        if (!e.Object({"at", "set", "advance_seconds"})) continue;
+        e.Require({"at"});
+        WallClockControls::Change c;
+        e.Number("at", c.at, 0, kMaxSeconds);
+        if (e.Has("set") == e.Has("advance_seconds")) {
+            e.Issue("needs one of \"set\" and \"advance_seconds\"");
+            continue;
+        }
+        double seconds = 0;
+        if (e.Has("set") && !ReadDate(e, "set", c.set)) continue;
+        if (e.Has("advance_seconds")) {
+            constexpr double kYear = 366 * 86400.0;
+            if (!e.Number("advance_seconds", seconds, -kYear, kYear)) continue;
+            c.advance = TimeSpan::FromSeconds(seconds);
+        }
+        out.changes.push_back(c);
+    }
+}
+
 }  // namespace
 
 Scenario ParseScenario(const nlohmann::json& document, std::string_view file,
@@ -279,12 +315,13 @@ Scenario ParseScenario(const nlohmann::json& document, std::string_view file,
     Scenario s;
     s.file = file;
     Node top(document, std::string(file), issues);
-    if (!top.Object({"description", "reachability", "first_ad_network", "mediation_network",
-                     "consent", "remote_config", "remote_analytics", "game_analytics",
-                     "attribution", "second_analytics", "review"}))
+    if (!top.Object({"description", "reachability", "clock", "first_ad_network",
+                     "mediation_network", "consent", "remote_config", "remote_analytics",
+                     "game_analytics", "attribution", "second_analytics", "review"}))
         return s;
     top.String("description", s.description);
     if (auto r = top.Child("reachability")) ReadReachability(*r, s.reachability);
+    if (auto n = top.Child("clock")) ReadClock(*n, s.clock);
     if (auto n = top.Child("first_ad_network")) ReadFirstNetwork(*n, s.firstAdNetwork);
     if (auto n = top.Child("mediation_network")) ReadMediationNetwork(*n, s.mediationNetwork);
     if (auto n = top.Child("consent")) ReadConsent(*n, s.consent);

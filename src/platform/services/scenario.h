@@ -8,6 +8,9 @@
 //   {
 //     "description": "text",
 //     "reachability": [{"at": 0, "state": "wifi"}, {"at": 30, "state": "none"}],  // engine real s
+//     "clock": {"start": "2026-05-01T10:00:00Z", "utc_offset_minutes": 120,
+//               "changes": [{"at": 5, "set": "2026-05-01T23:50:00Z"},
+//                           {"at": 10, "advance_seconds": 86400}]},  // the device's wall clock
 //     "first_ad_network": {
 //       "initialize": CALL,
 //       "formats": {"all": AD, "banner": AD, "square_banner": AD, "interstitial": AD,
@@ -52,6 +55,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/device/wall_clock.h"
 #include "platform/engine/content_error.h"
 #include "platform/services/call_control.h"
 #include "platform/services/consent_stand_in.h"
@@ -68,6 +72,7 @@ struct Scenario {
     std::string file;
     std::string description;
     ReachabilityTimeline reachability;
+    WallClockControls clock;
     FirstAdNetworkControls firstAdNetwork;
     MediationNetworkControls mediationNetwork;
     ConsentControls consent;

@@ -143,6 +143,7 @@ void Services::OnShutdown() {
 void ApplyScenario(Engine& engine, const std::filesystem::path& file) {
     Scenario scenario = LoadScenario(ResolveScenarioPath(file, engine.config().contentDir));
     engine.Module<Services>().Apply(scenario);
+    engine.Module<WallClock>().Apply(scenario.clock);
     engine.log().Infof("services: scenario {}{}{}", scenario.file,
                        scenario.description.empty() ? "" : ": ", scenario.description);
 }
