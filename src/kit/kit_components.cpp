@@ -1,7 +1,9 @@
 #include "kit/kit_components.h"
 
 #include "kit/analytics/attribution_settings.h"
+#include "kit/consent/gdpr_consent_handler.h"
 #include "kit/facade/custom_ads_script.h"
+#include "kit/remote/remote_values_script.h"
 #include "kit/startup/sdk_manager.h"
 #include "kit/utilities/auto_rotater.h"
 #include "kit/utilities/internet_checker.h"
@@ -27,6 +29,8 @@ void RegisterKitComponents(platform::ComponentRegistry& registry) {
     registry.Register<RequestTimeOut>("RequestTimeOut");
     registry.Register<InternetConnectivity>("InternetConnectivity");
     registry.Register<AttributionSettings>("AttributionSettings");
+    registry.Register<RemoteValuesScript>("RemoteValuesScript");
+    registry.Register<GDPRConsentHandler>("GDPRConsentHandler");
 }
 
 }  // namespace KorvaneMediation

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/analytics/analytics_manager.h"
 #include "kit/facade/kit_flags.h"
 #include "kit/startup/kit_start_ports.h"
 #include "platform/engine/engine.h"
@@ -103,6 +104,9 @@ public:
         log->Note(engine(), "StartGDPRConsentInitialization");
     }
     bool initializedNow() const override { return initialized; }
+    void SendConsentToServices() override {
+        KorvaneMediation::AnalyticsManager::Of(engine()).ConsentCallBack();
+    }
 };
 
 class FakeRandomAds : public KorvaneMediation::RandomAdsStartPort {

@@ -69,6 +69,9 @@ public:
     virtual void StartGDPRConsentInitialization() = 0;
     /// The consent state is known (the handler's `initialized`).
     virtual bool initializedNow() const = 0;
+    /// Sends the stored consent to the services (AnalyticsManager::ConsentCallBack), unless the
+    /// handler already did in this run: each service hears the consent once.
+    virtual void SendConsentToServices() = 0;
 };
 
 /// The timed ads, as the start-up uses them.

@@ -164,8 +164,7 @@ platform::Routine SDKManager::CheckSDKStatusToProceed() {
         if (ads) RunStep("ResetTimerOnStartAdTime", [ads] { ads->ResetTimerOnStartAdTime(); });
         GDPRConsentStartPort* consent = gDPRConsentHandler.get();
         if (consent && consent->initializedNow())
-            RunStep("ConsentCallBack",
-                    [this] { AnalyticsManager::Of(engine()).ConsentCallBack(); });
+            RunStep("ConsentCallBack", [consent] { consent->SendConsentToServices(); });
         if (print.IsEnabled()) {
             print.Message({Print::sdk, "All Plugins", "True"});
             print.Message(
@@ -314,7 +313,7 @@ void SDKManager::SetVerbose(bool value) {
             if (print.IsEnabled()) print.Message({Print::error, what, e.what()});
         }
     };
-    // The engine's log has no switch of its own: the kit's lines follow Print::IsEnabled.
+    engine().log().SetDefaultLogEnabled(value);
     call("SetVerboseLogging", [&] { services.mediationNetwork().SetVerboseLogging(value); });
     call("SetEnabledInfoLog", [&] { services.gameAnalytics().SetEnabledInfoLog(value); });
     call("SetEnabledVerboseLog", [&] { services.gameAnalytics().SetEnabledVerboseLog(value); });

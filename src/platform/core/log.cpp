@@ -20,10 +20,24 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 int Log::AddSink(Sink sink, LogLevel minLevel) {
+    return AddSinkEntry(std::move(sink), minLevel, false);
+}
+
+int Log::AddSinkEntry(Sink sink, LogLevel minLevel, bool isDefault) {
     std::lock_guard lock(mutex_);
     int id = nextId_++;
-    sinks_.push_back({id, minLevel, std::move(sink)});
+    sinks_.push_back({id, minLevel, std::move(sink), isDefault});
     return id;
+}
+
+void Log::SetDefaultLogEnabled(bool enabled) {
+    std::lock_guard lock(mutex_);
+    defaultEnabled_ = enabled;
+}
+
+bool Log::defaultLogEnabled() const {
+    std::lock_guard lock(mutex_);
+    return defaultEnabled_;
 }
 
 void Log::RemoveSink(int id) {
@@ -32,29 +46,31 @@ void Log::RemoveSink(int id) {
 }
 
 int Log::AddStderrSink(LogLevel minLevel) {
-    return AddSink(
+    return AddSinkEntry(
         [](LogLevel level, std::string_view line) {
             std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(),
                          static_cast<int>(line.size()), line.data());
         },
-        minLevel);
+        minLevel, true);
 }
 
 int Log::AddFileSink(const std::string& path, LogLevel minLevel) {
     auto file = std::make_shared<std::ofstream>(path, std::ios::app);
     if (!*file) return -1;
-    return AddSink(
+    return AddSinkEntry(
         [file](LogLevel level, std::string_view line) {
             *file << '[' << LogLevelName(level) << "] " << line << '\n';
             file->flush();
         },
-        minLevel);
+        minLevel, true);
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
     std::lock_guard lock(mutex_);
+    const bool ordinary = level < LogLevel::Warning;
     for (auto& e : sinks_)
-        if (level >= e.minLevel) e.sink(level, line);
+        if (level >= e.minLevel && !(ordinary && e.isDefault && !defaultEnabled_))
+            e.sink(level, line);
 }
 
 LogCapture::LogCapture(Log& log, LogLevel minLevel) : log_(log) {

@@ -2,6 +2,10 @@
 //
 // Thread-safe: service threads log too. The game's own plain lines ("LoadingControllerScene")
 // go through Info; the kit's verbose lines through its own gate before reaching here.
+//
+// The default log is the engine's own output (the stderr and file sinks). Its switch silences
+// the ordinary lines (debug, info) there, as a release build does; warnings and errors always
+// pass, and sinks that a tool or a test adds (AddSink, LogCapture) see every line.
 #pragma once
 
 #include <functional>
@@ -30,6 +34,9 @@ public:
     int AddStderrSink(LogLevel minLevel = LogLevel::Warning);
     /// Sink that appends to a file; returns -1 if the file cannot be opened.
     int AddFileSink(const std::string& path, LogLevel minLevel = LogLevel::Debug);
+    /// Turns the default log's ordinary lines on or off (on at start).
+    void SetDefaultLogEnabled(bool enabled);
+    bool defaultLogEnabled() const;
 
     void Write(LogLevel level, std::string_view line);
     void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
@@ -55,8 +62,13 @@ private:
         int id;
         LogLevel minLevel;
         Sink sink;
+        /// Part of the default log (follows its switch).
+        bool isDefault = false;
     };
-    std::mutex mutex_;
+    int AddSinkEntry(Sink sink, LogLevel minLevel, bool isDefault);
+
+    mutable std::mutex mutex_;
+    bool defaultEnabled_ = true;
     std::vector<Entry> sinks_;
     int nextId_ = 1;
 };
