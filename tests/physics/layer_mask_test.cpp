@@ -3,7 +3,9 @@
 
 #include "physics_fixture.h"
 #include "platform/engine/content_error.h"
+#include "platform/engine/scene_builder.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/platform_components.h"
 #include "support/temp_dir.h"
 
 namespace physics_test {
@@ -69,6 +71,63 @@ TEST(LayerMaskTest, GameLayersComeFromAFile) {
 TEST(LayerMaskTest, TheShippedLayerFileLoads) {
     LayerNames names = LayerNames::Load(std::string(SNIPER_CONTENT_DIR) + "/physics/layers.json");
     EXPECT_EQ(names.NameToLayer("Default"), 0);
+    for (const char* layer :
+         {"Player", "Enemy", "Hostage", "MissionObject", "Environment", "Debris", "BulletCamera"})
+        EXPECT_GE(names.NameToLayer(layer), 8) << layer;
+}
+
+/// Casts the shot as the firing system does: along +z, against its mask.
+struct Shooter : Component {
+    LayerMask mask;
+    void Fields(FieldVisitor& v) override { v("mask", mask); }
+};
+
+TEST(LayerMaskTest, ScenesNameLayersAndMasksAndTheRayHonoursThem) {
+    Engine engine;
+    RegisterPlatformComponents(engine.registry());
+    engine.registry().Register<Shooter>("Shooter");
+    auto objects = nlohmann::json::parse(R"([
+        {"id": "scope", "name": "Scope", "components": [{"type": "Shooter", "fields": {
+            "mask": {"layers": ["Enemy", "Hostage", "MissionObject", "Environment"]}}}]},
+        {"id": "rig", "name": "Rig", "layer": "Player", "position": [0, 0, 2],
+         "components": [{"type": "BoxCollider"}]},
+        {"id": "enemy", "name": "Enemy", "layer": "Enemy", "position": [0, 0, 6],
+         "components": [{"type": "BoxCollider"}]},
+        {"id": "bad", "name": "Bad", "layer": "Lava", "components": [
+            {"type": "Shooter", "fields": {"mask": {"layers": ["Enemy", "Lava", 3]}}},
+            {"type": "Shooter", "fields": {"mask": {"value": 4608}}},
+            {"type": "Shooter", "fields": {"mask": 4608}}]}])");
+    BuildOptions options;
+    options.scene = engine.activeScene();
+    BuildResult built = BuildObjects(engine, objects, "shot.json", options);
+    std::vector<std::string> lines;
+    for (const auto& i : built.issues)
+        lines.push_back(i.ToString());
+    const std::vector<std::string> expected{
+        "shot.json: object 'bad', field layer: unknown layer 'Lava'",
+        "shot.json: object 'bad', field Shooter.mask.layers[1]: unknown layer 'Lava'",
+        "shot.json: object 'bad', field Shooter.mask.layers[2]: expected a string",
+        "shot.json: object 'bad', field Shooter.mask: expected a layer mask {\"layers\": "
+        "[\"<name>\", ...]} or {\"value\": <bits>}"};
+    EXPECT_EQ(lines, expected);
+
+    const Shooter& scope = *built.byId["scope"]->GetComponent<Shooter>();
+    EXPECT_EQ(scope.mask.value,
+              LayerMask::GetMask({"Enemy", "Hostage", "MissionObject", "Environment"}));
+    EXPECT_EQ(built.byId["rig"]->layer(), LayerMask::NameToLayer("Player"));
+    EXPECT_EQ(built.byId["bad"]->GetComponents<Shooter>()[1]->mask.value, 4608);
+    EXPECT_EQ(built.byId["bad"]->GetComponents<Shooter>()[0]->mask.value, 0) << "left as it was";
+
+    engine.RunFrames(1);
+    auto hit = Physics::Raycast(engine, {0, 0, 0}, {0, 0, 1}, 100, scope.mask);
+    ASSERT_TRUE(hit) << "the ray passes the player's own rig";
+    EXPECT_EQ(&hit->collider->gameObject(), built.byId["enemy"]);
+    EXPECT_EQ(&Physics::Raycast(engine, {0, 0, 0}, {0, 0, 1}, 100)->collider->gameObject(),
+              built.byId["rig"])
+        << "the default mask stops at the rig";
+
+    GameObject& copy = engine.Instantiate(*built.byId["scope"]);
+    EXPECT_EQ(copy.GetComponent<Shooter>()->mask.value, scope.mask.value) << "copies keep it";
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 //
 // The visitor dispatches on the field's C++ type: bool, int, float, double, string, enums (as
 // int), vectors, quaternions (Euler degrees in files), colours, Refs to objects and components,
-// object templates (TemplateRef), std::vector of any of these, and records (structs with their own
-// `void Fields(FieldVisitor&)`).
-// Loaders, dumpers and copiers are subclasses; none of them needs code per component.
+// object templates (TemplateRef), layer masks, std::vector of any of these, and records (structs
+// with their own `void Fields(FieldVisitor&)`). Loaders, dumpers and copiers are subclasses; none
+// of them needs code per component.
 #pragma once
 
 #include <concepts>
@@ -31,6 +31,7 @@ namespace platform {
 
 class GameObject;
 class Component;
+struct LayerMask;
 
 /// Type-erased access to a Ref<T> field whose T is a component type.
 class ComponentSlot {
@@ -77,6 +78,8 @@ public:
     virtual void ComponentRef(std::string_view name, ComponentSlot& slot) = 0;
     /// A field naming an object template; visitors that do not care see its name as a string.
     virtual void Template(std::string_view name, TemplateRef& v) { Value(name, v.name); }
+    /// A physics layer mask; visitors that do not care see a record {"value": bits}.
+    virtual void Mask(std::string_view name, LayerMask& v);
 
     /// Starts a list. `size` holds the current size; a loader sets the new size and returns true
     /// after which the caller resizes and visits each element with an empty name.
@@ -132,6 +135,8 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
         }
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
         Template(name, value);
+    } else if constexpr (std::is_same_v<T, LayerMask>) {
+        Mask(name, value);
     } else if constexpr (detail::IsVector<T>::value) {
         size_t size = value.size();
         if (BeginList(name, size)) {

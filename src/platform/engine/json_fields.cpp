@@ -6,6 +6,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/content_reader.h"
 #include "platform/engine/game_object.h"
+#include "platform/physics/layer_mask.h"
 
 namespace platform {
 
@@ -210,6 +211,44 @@ void JsonFieldReader::Template(std::string_view name, TemplateRef& v) {
     v.name = std::move(templateName);
 }
 
+void JsonFieldReader::Mask(std::string_view name, LayerMask& v) {
+    std::string path;
+    const json* j = Take(name, path);
+    if (!j) return;
+    if (j->is_object() && j->size() == 1 && j->contains("value")) {
+        int bits = 0;
+        if (std::string problem = CheckContentValue((*j)["value"], bits); !problem.empty())
+            Issue(path + ".value", problem);
+        else
+            v.value = bits;
+        return;
+    }
+    if (!j->is_object() || j->size() != 1 || !j->contains("layers") || !(*j)["layers"].is_array()) {
+        Issue(path, "expected a layer mask {\"layers\": [\"<name>\", ...]} or {\"value\": <bits>}");
+        return;
+    }
+    uint32_t bits = 0;
+    bool ok = true;
+    const json& names = (*j)["layers"];
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string at = fmt::format("{}.layers[{}]", path, i);
+        if (!names[i].is_string()) {
+            Issue(at, "expected a string");
+            ok = false;
+            continue;
+        }
+        const std::string layerName = names[i].get<std::string>();
+        int layer = layerLookup_ ? layerLookup_(layerName) : -1;
+        if (layer < 0 || layer > 31) {
+            Issue(at, fmt::format("unknown layer '{}'", layerName));
+            ok = false;
+            continue;
+        }
+        bits |= 1u << layer;
+    }
+    if (ok) v.value = static_cast<int>(bits);
+}
+
 bool JsonFieldReader::BeginList(std::string_view name, size_t& size) {
     std::string path;
     const json* j = Take(name, path);
@@ -276,6 +315,10 @@ void JsonFieldWriter::ComponentRef(std::string_view name, ComponentSlot& slot) {
 
 void JsonFieldWriter::Template(std::string_view name, TemplateRef& v) {
     Put(name, v.empty() ? json(nullptr) : json{{"template", v.name}});
+}
+
+void JsonFieldWriter::Mask(std::string_view name, LayerMask& v) {
+    Put(name, json{{"value", v.value}});
 }
 
 bool JsonFieldWriter::BeginList(std::string_view name, size_t&) {

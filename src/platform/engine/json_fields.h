@@ -18,6 +18,8 @@ namespace platform {
 using IdResolver = std::function<GameObject*(std::string_view id)>;
 /// True when a template of this name exists.
 using TemplateCheck = std::function<bool(std::string_view name)>;
+/// The physics layer with this name, or -1.
+using LayerLookup = std::function<int(std::string_view name)>;
 
 /// Sets fields from a JSON object; reports unknown, mistyped and dangling fields as issues and
 /// leaves those fields at their defaults.
@@ -29,6 +31,8 @@ public:
     void Finish();
     /// Template fields naming a template that `check` denies are reported (unchecked without).
     void SetTemplateCheck(TemplateCheck check) { templateCheck_ = std::move(check); }
+    /// Resolves layer names in masks (without it, every name is unknown).
+    void SetLayerLookup(LayerLookup lookup) { layerLookup_ = std::move(lookup); }
 
     void Value(std::string_view name, bool& v) override;
     void Value(std::string_view name, int& v) override;
@@ -42,6 +46,7 @@ public:
     void Object(std::string_view name, Ref<GameObject>& v) override;
     void ComponentRef(std::string_view name, ComponentSlot& slot) override;
     void Template(std::string_view name, TemplateRef& v) override;
+    void Mask(std::string_view name, LayerMask& v) override;
     bool BeginList(std::string_view name, size_t& size) override;
     void EndList() override;
     bool BeginRecord(std::string_view name) override;
@@ -63,6 +68,7 @@ private:
 
     IdResolver resolve_;
     TemplateCheck templateCheck_;
+    LayerLookup layerLookup_;
     ContentIssue where_;
     std::vector<ContentIssue>& issues_;
     std::vector<Frame> stack_;
@@ -95,6 +101,7 @@ public:
     void Object(std::string_view name, Ref<GameObject>& v) override;
     void ComponentRef(std::string_view name, ComponentSlot& slot) override;
     void Template(std::string_view name, TemplateRef& v) override;
+    void Mask(std::string_view name, LayerMask& v) override;
     bool BeginList(std::string_view name, size_t& size) override;
     void EndList() override;
     bool BeginRecord(std::string_view name) override;

@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/json_fields.h"
 #include "platform/engine/template_library.h"
+#include "platform/physics/layer_mask.h"
 
 namespace platform {
 
@@ -100,6 +101,8 @@ public:
                 out_.issues);
             reader.SetTemplateCheck(
                 [this](std::string_view name) { return engine_.templates().Has(name); });
+            reader.SetLayerLookup(
+                [](std::string_view name) { return LayerNames::Game().NameToLayer(name); });
             f.component->Fields(reader);
             reader.Finish();
         }
@@ -155,11 +158,20 @@ private:
         }
         if (e.contains("layer")) {
             int layer = 0;
-            std::string problem = CheckContentValue(e["layer"], layer, 0, 31);
-            if (problem.empty())
+            if (e["layer"].is_string()) {
+                // A layer by name, as the game's layer table gives them.
+                const std::string name = e["layer"].get<std::string>();
+                layer = LayerNames::Game().NameToLayer(name);
+                if (layer >= 0)
+                    obj.SetLayer(layer);
+                else
+                    Issue(id, "layer", fmt::format("unknown layer '{}'", name));
+            } else if (std::string problem = CheckContentValue(e["layer"], layer, 0, 31);
+                       problem.empty()) {
                 obj.SetLayer(layer);
-            else
+            } else {
                 Issue(id, "layer", problem);
+            }
         }
         if (e.contains("active")) {
             if (e["active"].is_boolean())

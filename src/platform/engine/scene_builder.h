@@ -1,12 +1,14 @@
 // scene_builder.h: turns the "objects" list of a scene or template file into live objects.
 //
-// Object entry: {"id": "rig", "name": "Player", "tag": "Player", "layer": 8, "active": true,
+// Object entry: {"id": "rig", "name": "Player", "tag": "Player", "layer": "Player" (a name from
+//   physics/layers.json, or the number 0..31), "active": true,
 //   "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
 //   "parent": "<id>", "components": [{"type": "GameManager", "fields": {...}}]}
 // or a template copy: {"id": "rig", "template": "PlayerRig", "parent": ..., "position": ...};
 // the template's own ids are reachable as "rig/<id>".
 // Field values: numbers, booleans, strings, [x, y, z] vectors, [r, g, b, a] colours, lists, records
-// as objects, and references {"ref": "<id>"} (object) or {"ref": "<id>", "component": "Type"}.
+// as objects, references {"ref": "<id>"} (object) or {"ref": "<id>", "component": "Type"},
+// templates {"template": "<name>"} and layer masks {"layers": ["Enemy", "Environment"]}.
 // Building happens in passes (create, parent, fields, activate), so references may point forward
 // and every Awake sees its fields set.
 #pragma once

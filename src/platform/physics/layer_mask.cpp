@@ -76,6 +76,13 @@ const std::string& LayerNames::LayerToName(int layer) const {
     return names_[layer];
 }
 
+void FieldVisitor::Mask(std::string_view name, LayerMask& v) {
+    if (BeginRecord(name)) {
+        Value("value", v.value);
+        EndRecord();
+    }
+}
+
 int LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {
     uint32_t bits = 0;
     for (std::string_view name : layerNames) {

@@ -1,8 +1,9 @@
 // layer_mask.h: physics layers 0..31, bit masks of them, and the table of layer names.
 //
 // A mask has one bit per layer (bit n = layer n). Masks are plain ints underneath so code can
-// combine them with | and &, and scene files store them as {"value": bits}. The names of the
-// built-in layers are fixed; the game's own layers are named in content/physics/layers.json,
+// combine them with | and &; scene files name the layers, {"layers": ["Enemy", "Environment"]}
+// (or give the bits, {"value": 4608}), and an unknown name is reported with its field. The names of
+// the built-in layers are fixed; the game's own layers are named in content/physics/layers.json,
 // read once on first use.
 #pragma once
 
@@ -39,8 +40,6 @@ struct LayerMask {
     static int NameToLayer(std::string_view layerName);
     /// The name of `layer`, or "" when it has none.
     static std::string LayerToName(int layer);
-
-    void Fields(FieldVisitor& v) { v("value", value); }
 };
 
 /// Names of the 32 layers.
