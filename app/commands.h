@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -25,6 +26,8 @@ struct SimOptions {
     bool quiet = false;
     bool kitLog = false;
     bool showCalls = false;
+    /// Seconds of the run at which the app goes to the background, and comes back.
+    std::vector<double> pauseAt, resumeAt;
 };
 
 int RunSim(const GlobalOptions& global, const SimOptions& options);

@@ -41,6 +41,14 @@ int main(int argc, char** argv) {
                            : "expected a UTC date and time like 2026-05-01T10:00:00Z";
             },
             "DATETIME"));
+    simCmd
+        ->add_option("--pause-at", sim.pauseAt,
+                     "Send the app to the background at this second of the run (repeatable)")
+        ->check(CLI::NonNegativeNumber);
+    simCmd
+        ->add_option("--resume-at", sim.resumeAt,
+                     "Bring the app back to the foreground at this second (repeatable)")
+        ->check(CLI::NonNegativeNumber);
     simCmd->add_flag("--quiet", sim.quiet, "Print only scene loads");
     simCmd->add_flag("--calls", sim.showCalls,
                      "Print every call the service stand-ins receive, with its game time");

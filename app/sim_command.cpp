@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "app/background_timeline.h"
 #include "app/commands.h"
 #include "game/game_components.h"
 #include "kit/analytics/appmetrica_analytics.h"
@@ -15,7 +16,24 @@
 
 namespace app {
 
+namespace {
+
+/// The app leaves or regains the foreground at once, so the game hears of it before the frames
+/// stop (and in the first frame back).
+void SetBackground(platform::Engine& engine, bool background) {
+    engine.Module<platform::Device>().SetPaused(background);
+}
+
+}  // namespace
+
 int RunSim(const GlobalOptions& global, const SimOptions& options) {
+    std::string timelineError;
+    const std::vector<BackgroundSwitch> switches =
+        BackgroundTimeline(options.pauseAt, options.resumeAt, timelineError);
+    if (!timelineError.empty()) {
+        std::fprintf(stderr, "sniper: %s\n", timelineError.c_str());
+        return 2;
+    }
     platform::EngineConfig config;
     config.dataDir = global.dataDir;
     config.contentDir = global.contentDir;
@@ -67,10 +85,34 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
                        r.params.dump(), platform::ThreadKindName(r.thread));
         callsShown = calls.total();
     };
-    while (engine.time().unscaledTime() + 1e-9 < end && !engine.quitRequested()) {
-        engine.Tick(frame);
-        showCalls();
-        if (reached()) return 0;
+    // The run's timeline counts the background too; no frames run there, but the device's clock
+    // goes on.
+    double timeline = 0;
+    double backgroundSince = 0;
+    bool background = false;
+    size_t nextSwitch = 0;
+    while (timeline + 1e-9 < end && !engine.quitRequested()) {
+        for (; nextSwitch < switches.size() && switches[nextSwitch].at <= timeline + 1e-9;
+             ++nextSwitch) {
+            background = switches[nextSwitch].background;
+            if (background) {
+                backgroundSince = timeline;
+                fmt::print("t={:.3f} app to the background\n", engine.time().time());
+            } else {
+                fmt::print("t={:.3f} app back to the foreground after {:.1f} s\n",
+                           engine.time().time(), timeline - backgroundSince);
+            }
+            SetBackground(engine, background);
+            showCalls();
+        }
+        if (background) {
+            engine.Module<platform::WallClock>().Advance(platform::TimeSpan::FromSeconds(frame));
+        } else {
+            engine.Tick(frame);
+            showCalls();
+            if (reached()) return 0;
+        }
+        timeline += frame;
     }
     if (options.untilScene) {
         std::fprintf(stderr, "sniper: scene %d was not reached within %.1f s\n",

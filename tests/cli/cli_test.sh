@@ -32,6 +32,10 @@ check 1 "get missing" "$sniper" --data-dir "$dir/d" prefs get NoSuchKey
 check 2 "bad clock" "$sniper" sim --clock 2026-02-30T10:00:00Z --seconds 0.1
 check 0 "clock" "$sniper" --data-dir "$dir/c" sim --clock 2026-05-01T10:00:00Z --seconds 0.1
 grep -q "device clock 2026-05-01T10:00:00Z" "$dir/out" || { echo "FAIL: sim --clock printed no clock line"; cat "$dir/out"; fail=1; }
+check 2 "resume before its pause" "$sniper" sim --pause-at 3 --resume-at 2 --seconds 0.1
+check 2 "resume without a pause" "$sniper" sim --resume-at 2 --seconds 0.1
+check 0 "pause and resume" "$sniper" --data-dir "$dir/p" sim --pause-at 1 --resume-at 2.5 --seconds 3
+grep -q "app back to the foreground after 1.5 s" "$dir/out" || { echo "FAIL: sim --resume-at printed no resume line"; cat "$dir/out"; fail=1; }
 check 0 "content check" "$sniper" --content "$content" content check
 if [ $fail -eq 0 ]; then echo "cli: all passed"; fi
 exit $fail
