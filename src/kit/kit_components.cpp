@@ -1,5 +1,7 @@
 #include "kit/kit_components.h"
 
+#include "kit/ads/application_pause_ad_script.h"
+#include "kit/ads/random_ads_script.h"
 #include "kit/analytics/attribution_settings.h"
 #include "kit/consent/gdpr_consent_handler.h"
 #include "kit/facade/custom_ads_script.h"
@@ -31,6 +33,8 @@ void RegisterKitComponents(platform::ComponentRegistry& registry) {
     registry.Register<AttributionSettings>("AttributionSettings");
     registry.Register<RemoteValuesScript>("RemoteValuesScript");
     registry.Register<GDPRConsentHandler>("GDPRConsentHandler");
+    registry.Register<RandomAdsScript>("RandomAdsScript");
+    registry.Register<ApplicationPauseADScript>("ApplicationPauseADScript");
 }
 
 }  // namespace KorvaneMediation
