@@ -28,6 +28,10 @@ struct SimOptions {
     bool showCalls = false;
     /// Seconds of the run at which the app goes to the background, and comes back.
     std::vector<double> pauseAt, resumeAt;
+    /// Store this level and open its mission straight after the start-up.
+    std::optional<int> level;
+    /// A touch script replayed from the start of the mission.
+    std::string input;
 };
 
 int RunSim(const GlobalOptions& global, const SimOptions& options);

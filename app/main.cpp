@@ -54,6 +54,13 @@ int main(int argc, char** argv) {
                      "Print every call the service stand-ins receive, with its game time");
     simCmd->add_flag("--kit-log", sim.kitLog,
                      "Show the kit's verbose log (as the remote \"ShowVerbose\" would)");
+    int level = 0;
+    simCmd->add_option("--level", level, "Store this level and open its mission after start-up")
+        ->check(CLI::Range(1, 100000));
+    simCmd
+        ->add_option("--input", sim.input,
+                     "Replay this touch script (JSON) from the start of the mission")
+        ->check(CLI::ExistingFile);
 
     auto* prefsCmd = cli.add_subcommand("prefs", "Read or write the stored values");
     prefsCmd->require_subcommand(1);
@@ -91,6 +98,7 @@ int main(int argc, char** argv) {
     global.dataDir = dataDir.empty() ? app::DefaultDataDir() : std::filesystem::path(dataDir);
     global.contentDir = contentDir;
     if (untilScene >= 0) sim.untilScene = untilScene;
+    if (level > 0) sim.level = level;
 
     try {
         if (*simCmd) return app::RunSim(global, sim);

@@ -5,6 +5,8 @@
 
 #include "app/background_timeline.h"
 #include "app/commands.h"
+#include "game/core/gameplay_scenes.h"
+#include "game/core/start_options.h"
 #include "game/game_components.h"
 #include "kit/analytics/appmetrica_analytics.h"
 #include "kit/facade/kit_flags.h"
@@ -12,6 +14,8 @@
 #include "platform/device/wall_clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/input/input.h"
+#include "platform/input/touch_script.h"
 #include "platform/services/services.h"
 
 namespace app {
@@ -49,6 +53,21 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
     if (options.kitLog) KorvaneMediation::KitFlags::Of(engine).SHOW_VERBOSE = true;
     // The engine's start-up hook: the second analytics service is active before the first scene.
     KorvaneMediation::AppMetricaActivator::Activate(engine);
+    if (options.level) {
+        engine.prefs().SetInt("SS_MN", *options.level);
+        game::core::StartOptions::Of(engine).openControllerDirectly = true;
+    }
+    platform::TouchScriptInput* touches = nullptr;
+    if (!options.input.empty()) {
+        std::vector<platform::ContentIssue> issues;
+        platform::TouchScript script = platform::ReadTouchScript(options.input, issues);
+        for (const auto& issue : issues)
+            std::fprintf(stderr, "sniper: %s\n", issue.ToString().c_str());
+        if (!issues.empty()) return 2;
+        auto source = std::make_unique<platform::TouchScriptInput>(std::move(script));
+        touches = source.get();
+        engine.Module<platform::Input>().SetSource(std::move(source));
+    }
 
     if (!options.quiet) {
         engine.log().AddSink(
@@ -61,11 +80,18 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
         engine.log().Infof(
             "device clock {}",
             platform::FormatDateTime(engine.Module<platform::WallClock>().UtcNow(), true));
-    engine.scenes().AddSceneLoadedListener([&engine](const platform::Scene& scene,
-                                                     platform::LoadSceneMode) {
-        fmt::print("t={:.3f} scene {} {}\n", engine.time().time(), scene.buildIndex, scene.name);
-        std::fflush(stdout);
-    });
+    engine.scenes().AddSceneLoadedListener(
+        [&engine, &options, touches](const platform::Scene& scene, platform::LoadSceneMode) {
+            fmt::print("t={:.3f} scene {} {}\n", engine.time().time(), scene.buildIndex,
+                       scene.name);
+            // The script plays from the start of the first mission.
+            if (touches && !touches->started() &&
+                scene.buildIndex == static_cast<int>(game::core::GameplayScenes::Controller)) {
+                touches->Start(engine.time().time());
+                fmt::print("t={:.3f} input {} starts\n", engine.time().time(), options.input);
+            }
+            std::fflush(stdout);
+        });
     if (!engine.scenes().LoadBuildIndex().empty()) return 1;
     engine.scenes().LoadScene(0);
 

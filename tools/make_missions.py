@@ -37,7 +37,7 @@ import sys
 from pathlib import Path
 
 # Component types of later features that scene files may name once they exist.
-LANDED_COMPONENTS = set()
+LANDED_COMPONENTS = {"PlayerMovement", "FiringSystem", "MovePointDetails", "SimpleEnemy"}
 
 OLD_SET_MISSIONS = 36
 NEW_SET_MISSIONS = 56
@@ -388,6 +388,11 @@ def env_scene(env):
     objs.append({"id": "chestSpawn", "name": "ChestBoxTargetToSpawnPos", "parent": "spawnPoints",
                  "position": pts["chest"]})
     objs += spawners(env, {gid: len(points) for gid, _, _, points in groups})
+    if "EnemySpwaner_Script" not in LANDED_COMPONENTS and "SimpleEnemy" in LANDED_COMPONENTS:
+        # Without the spawner every enemy point holds a soldier from the start.
+        for i, p in enumerate(pts["enemy"]):
+            objs.append({"id": f"soldier{i}", "template": "SimpleSoldier", "position": p,
+                         "rotation": vec(0, 180, 0)})
     return {"name": env["name"], "objects": objs}
 
 
@@ -579,6 +584,7 @@ def loader_objects(mset, loader_id, loader_name, envs, win_next, win_2x):
         }
         if "PlayerMovement" in LANDED_COMPONENTS:
             fields["ThePlayer"] = ref("rig", "PlayerMovement")
+            fields["SlowMoBulletObj"] = ref("rig/slowMoBullet", "slowmobullet")
         name = "TestMission" if m.get("test") else f"Mission_{m['level']}"
         objs.append({"id": f"{loader_id}_m{m['position']}", "name": name, "parent": loader_id,
                      "active": False,
@@ -628,14 +634,6 @@ def screen_objects():
              {"type": "AnimationPlayer", "fields": {"playAutomatically": False}}],
              pos=[0, 160], size=[400, 120]))
     o.append(ui("gamplayUI", "GamplayUI", "playerCanves", size=[1280, 720]))
-    o.append(ui("fireButton", "FireButton", "gamplayUI", [image("btn_fire"), {"type": "Button"}],
-             pos=[520, -240], size=[160, 160]))
-    o.append(ui("cancelAim", "CancelAimButton", "gamplayUI", [image("btn_cancel_aim"),
-             {"type": "Button"}], active=False, pos=[520, -60], size=[100, 100]))
-    o.append(ui("autoMoveLeft", "AutoMoveSide_Left", "gamplayUI", [image("arrow_left")],
-             active=False, pos=[-600, 0], size=[60, 200]))
-    o.append(ui("autoMoveRight", "AutoMoveSide_Right", "gamplayUI", [image("arrow_right")],
-             active=False, pos=[600, 0], size=[60, 200]))
     o.append(ui("screenLocker", "ScreenLockerPanal", "missionCanvas", size=[1280, 720]))
     o.append(ui("mainPanal", "MainPanal", "missionCanvas", [image("panel_locker")],
              size=[1280, 720]))
@@ -702,8 +700,8 @@ def game_manager_object():
             "Wlooptime": 10, "Llooptime": 10,
             "back": ref("rig/backCamera", "Camera"),
             "Gun": ref("rig/gunCamera", "Camera"),
-            "CancelAimButton": ref("cancelAim"),
-            "AutoMoveSides": [ref("autoMoveLeft"), ref("autoMoveRight")],
+            "CancelAimButton": ref("rig/cancelAim"),
+            "AutoMoveSides": [ref("rig/zoneLeft"), ref("rig/zoneRight")],
             "EnemyText": ref("enemyText", "Text"),
             "EnemyTextBase": ref("enemyTextBase"),
             "BulletText": ref("bulletText", "Text"),
@@ -734,7 +732,7 @@ def game_manager_object():
             "HostageLosePanal": ref("hostageLosePanal"),
             "GamplayUI": ref("gamplayUI"),
             "HUDUI": ref("hudUI"),
-            "FireButton": ref("fireButton"),
+            "FireButton": ref("rig/fireButton"),
             "InGameCameras": [ref("rig/backCamera", "Camera"), ref("rig/gunCamera", "Camera")],
             "WKills": ref("wKills", "Text"), "WHeadShot": ref("wHeadShot", "Text"),
             "WMoney": ref("wMoney", "Text"), "WHeaderMoney": ref("winHeaderMoney", "Text"),
@@ -764,21 +762,141 @@ OWNED_ROOTS = {"gameManager", "gameAnalytics", "rig", "routes", "oldLoader", "ne
                "missionCanvas"}
 
 
+# The player rig's scope, as the template below sets it. `sniper content check` reads the same
+# values back from the written template to prove every mission can be won with them.
+SCOPE_POSITION = (0.0, 1.6, 0.2)
+FIRING_RANGE = 250.0
+INACCURACY = 0.001
+YAW_LIMITS = (-60.0, 60.0)
+PITCH_LIMITS = (-30.0, 30.0)
+
+
+def call(target, component, method, **argument):
+    c = {"target": ref(target, component), "method": method}
+    c.update(argument)
+    return c
+
+
 def player_rig_template():
+    """The rig: movement on the navigation mesh, the third-person camera with its walking bob,
+    the scope camera with the firing system and aim view, the gun with its recoil and muzzle,
+    the bullet camera copied for the last enemy, and the play controls (fire button as track
+    pad, cancel-aim button, the two edge zones, the scope overlay, the bullet-camera hint)."""
+    gun = "gunCamera"
+    firing = {
+        "playerMovement": ref("player", "PlayerMovement"),
+        "playerCameraRotation": ref(gun, "PlayerCameraRotation"),
+        "CancelButton": ref("cancelAim", "Image"),
+        "CancelNormal": "btn_cancel_aim", "CancelSelected": "btn_cancel_aim_selected",
+        "BulletForce": 40.0, "FireDelayTime": 1.0,
+        "FiringAnimation": ref("gun", "AnimationPlayer"),
+        "AimOrFireCheck": 10,
+        "slomoBullet": ref("slowMoBullet", "slowmobullet"),
+        "range": FIRING_RANGE, "mask": {"value": -1 & ~(1 << 2) & ~(1 << 5)},
+        "projectilecount": 1, "inaccuracy": INACCURACY,
+        "currentmuzzle": ref("muzzle"),
+        "ScopeCameraObj": ref(gun, "Camera"),
+        "IniZoom": 40.0, "Zoomto": 15.0, "ZoomDec": 0.5,
+        "DefaultImapact": "DefaultImpact", "BloodImapact": "BloodImpact",
+        "TargetImapact": "TargetImpact", "FireImapact": "FireImpact",
+        "IceImapact": "IceImpact", "LightningImapact": "LightningImpact",
+    }
+    aim = {
+        "trackPad": ref("fireButton", "TrackPad"),
+        "DampingSpeed": 12.0,
+        "X_Restrictoins": {"Min": YAW_LIMITS[0], "Max": YAW_LIMITS[1]},
+        "Y_Restrictions": {"Min": PITCH_LIMITS[0], "Max": PITCH_LIMITS[1]},
+        "DragValue": 10.0,
+        "LeftSlider": ref("zoneLeft", "AnimationPlayer"),
+        "RightSlider": ref("zoneRight", "AnimationPlayer"),
+    }
+    movement = {
+        "WalkingSpeed": 5.0, "StandWalkSpeed": 3.5, "CoruchWalkSpeed": 2.5,
+        "ProneWalkSpeed": 1.5, "RuningSpeed": 6.0,
+        "VoiceOnDes": ["mission_voice_1", "mission_voice_2"],
+        "VoiceMove": ["player_move_voice_1", "player_move_voice_2"],
+        "BackCamera": ref("backCamera"), "GunCamera": ref(gun),
+        "GunCameraFiring": ref(gun, "FiringSystem"),
+        "BulletShow": ref("scopeOverlay"), "ShowCaseObjs": [ref("showCase")],
+    }
+    bullet = {
+        "speed": 30.0, "IsbreakAble": True,
+        "BulletBack": ref("bulletBack"), "BulletMid": ref("bulletMid"),
+        "TracerFX": ref("bulletTracer"), "BulletCamera": ref("bulletCamera", "Camera"),
+        "BulletForce": 30.0, "WarningDelayTime": 0.5, "AttachedtoEnemy": False,
+        "BloodImapact": "BloodImpact", "SlowMoTutorialText": ref("slowMoHint"),
+    }
+
+    def anim(clip="", clips=(), auto=False):
+        return {"type": "AnimationPlayer", "fields": {"clip": clip, "clips": list(clips),
+                                                      "playAutomatically": auto}}
+
+    def zone(oid, name, is_left, x):
+        return ui(oid, name, "controls", [
+            image("arrow_left" if is_left else "arrow_right"),
+            anim(clips=["Intro", "Outer"]),
+            {"type": "EventTrigger", "fields": {
+                "pointerDown": [call(gun, "PlayerCameraRotation", "BeginDrag", bool=is_left)],
+                "pointerUp": [call(gun, "PlayerCameraRotation", "EndDrag", bool=is_left)]}}],
+            active=False, pos=[x, 0], size=[90, 720])
+
     return {"objects": [
         {"id": "player", "name": "Player", "tag": "Player", "components": [
             {"type": "NavMeshAgent", "enabled": False,
-             "fields": {"speed": 5.0, "angularSpeed": 360.0, "stoppingDistance": 0.0}}]},
-        {"id": "backCamera", "name": "BackCamera", "parent": "player", "position": [0, 1.7, -2.5],
-         "components": [{"type": "Camera", "fields": {"fieldOfView": 60.0, "depth": 0.0}},
-                        {"type": "AudioListener"}]},
-        {"id": "gunCamera", "name": "GunCamera", "parent": "player", "position": [0, 1.6, 0.2],
-         "active": False,
-         "components": [{"type": "Camera", "fields": {"fieldOfView": 40.0, "depth": 1.0}}]},
-        {"id": "bulletShow", "name": "BulletShow", "parent": "gunCamera", "active": False},
-        {"id": "body", "name": "Body", "parent": "player", "position": [0, 0.9, 0],
+             "fields": {"speed": 5.0, "angularSpeed": 720.0, "stoppingDistance": 0.0}},
+            {"type": "Animator", "fields": {"controller": "PlayerRig"}},
+            {"type": "PlayerMovement", "fields": movement}]},
+        {"id": "body", "name": "Body", "parent": "player", "position": [0, 0.9, 0], "layer": 2,
          "components": [{"type": "CapsuleCollider", "fields": {"radius": 0.35, "height": 1.8}}]},
+        {"id": "backCameraMount", "name": "BackCameraMount", "parent": "player",
+         "position": [0, 1.7, -2.5]},
+        {"id": "backCamera", "name": "BackCamera", "parent": "backCameraMount",
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 60.0, "depth": 0.0}},
+                        {"type": "AudioListener"}, anim(clip="CameraBob"),
+                        {"type": "CameraShakeOnMove", "fields": {"DoCameraMove": True}}]},
+        {"id": gun, "name": "GunCamera", "parent": "player", "position": list(SCOPE_POSITION),
+         "active": False,
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 40.0, "depth": 1.0}},
+                        {"type": "FiringSystem", "fields": firing},
+                        {"type": "PlayerCameraRotation", "fields": aim}]},
+        {"id": "gun", "name": "Gun", "parent": gun, "position": [0.12, -0.14, 0.35],
+         "components": [anim(clip="GunRecoil")]},
+        {"id": "muzzle", "name": "Muzzle", "parent": "gun", "position": [0, 0.02, 0.6]},
         {"id": "showCase", "name": "ShowCaseGun", "parent": "player", "position": [0.3, 1.3, 0.5]},
+        # The bullet camera, copied at the muzzle for each last-enemy flight.
+        {"id": "slowMoBullet", "name": "SlowMoBullet", "parent": "player", "active": False,
+         "components": [{"type": "slowmobullet", "fields": bullet}]},
+        {"id": "bulletBack", "name": "BulletBack", "parent": "slowMoBullet",
+         "position": [0, 0, -0.03], "components": [anim(clip="BulletBackOpen")]},
+        {"id": "bulletMid", "name": "BulletMid", "parent": "slowMoBullet",
+         "components": [anim(clip="BulletMidSplit")]},
+        {"id": "bulletTracer", "name": "TracerFX", "parent": "slowMoBullet", "active": False,
+         "components": [{"type": "TrailRenderer", "fields": {"time": 0.6, "startWidth": 0.02,
+                                                            "endWidth": 0.0}}]},
+        {"id": "bulletCamera", "name": "BulletCamera", "parent": "slowMoBullet",
+         "position": [0, 0.15, -0.6],
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 50.0, "depth": 5.0}},
+                        {"type": "Animator", "fields": {"controller": "BulletCamera"}},
+                        {"type": "SelfDestruct", "enabled": False,
+                         "fields": {"delay": 2.0, "useUnscaledTime": True}}]},
+        # The play controls.
+        {"id": "controls", "name": "PlayerControls", "parent": "player", "components": [
+            {"type": "Canvas", "fields": {"sortingOrder": 2}}]},
+        ui("scopeOverlay", "ScopeOverlay", "controls",
+           [{"type": "Image", "fields": {"sprite": "scope_overlay", "raycastTarget": False}}],
+           active=False, size=[1280, 720]),
+        ui("fireButton", "FireButton", "controls", [image("btn_fire"), {"type": "TrackPad"}],
+           pos=[520, -240], size=[180, 180]),
+        ui("cancelAim", "CancelAimButton", "controls", [image("btn_cancel_aim"),
+           {"type": "EventTrigger", "fields": {
+               "pointerEnter": [call(gun, "FiringSystem", "OnPointerEnterOnCancelButon")],
+               "pointerExit": [call(gun, "FiringSystem", "OnPointerExitrOnCancelButon")]}}],
+           active=False, pos=[520, -40], size=[110, 110]),
+        zone("zoneLeft", "AutoMoveSide_Left", True, -595),
+        zone("zoneRight", "AutoMoveSide_Right", False, 595),
+        ui("slowMoHint", "SlowMoTutorialText", "controls",
+           [text("The last shot follows the bullet", 34)], active=False, pos=[0, 250],
+           size=[900, 80]),
     ]}
 
 

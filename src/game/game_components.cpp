@@ -1,6 +1,8 @@
 #include "game/game_components.h"
 
 #include "game/core/core_components.h"
+#include "game/enemies/enemies_components.h"
+#include "game/player/player_components.h"
 #include "kit/kit_components.h"
 #include "platform/engine/component_registry.h"
 #include "platform/platform_components.h"
@@ -11,6 +13,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     platform::RegisterPlatformComponents(registry);
     KorvaneMediation::RegisterKitComponents(registry);
     core::RegisterCoreComponents(registry);
+    player::RegisterPlayerComponents(registry);
+    enemies::RegisterEnemiesComponents(registry);
 }
 
 }  // namespace game

@@ -12,10 +12,7 @@ namespace {
 
 using game::core::SlowMoBulletPort;
 
-class SessionTest : public ::testing::Test {
-protected:
-    void TearDown() override { SlowMoBulletPort::lstbult = false; }
-};
+class SessionTest : public ::testing::Test {};
 
 // ---- bullets ---------------------------------------------------------------------------------
 
@@ -30,10 +27,7 @@ struct BulletCase {
     bool chance;
 };
 
-class BulletDisplay : public ::testing::TestWithParam<BulletCase> {
-protected:
-    void TearDown() override { SlowMoBulletPort::lstbult = false; }
-};
+class BulletDisplay : public ::testing::TestWithParam<BulletCase> {};
 
 TEST_P(BulletDisplay, ColourButtonAndTheReviveChance) {
     const BulletCase c = GetParam();
@@ -49,7 +43,7 @@ TEST_P(BulletDisplay, ColourButtonAndTheReviveChance) {
     s.MainPanal->SetActive(false);
     s.TotalBullets = c.bullets;
     s.EnemysLeft = c.enemiesLeft;
-    SlowMoBulletPort::lstbult = c.flight;
+    SlowMoBulletPort::Class(w.engine).lstbult = c.flight;
     s.SetBulletText();
     if (!c.unlimited) {
         EXPECT_EQ(s.BulletText->text, "X " + std::to_string(c.bullets));

@@ -201,7 +201,8 @@ void GameManager::SetBulletText() {
     }
     // Once an ending has begun the revive panel must not open over the end screens.
     const bool ended = IsGameEnd || MissionEnded();
-    if (!SlowMoBulletPort::lstbult && !IsGameWon && !ended && TotalBullets <= 0 && EnemysLeft > 0) {
+    if (!SlowMoBulletPort::Class(engine()).lstbult && !IsGameWon && !ended && TotalBullets <= 0 &&
+        EnemysLeft > 0) {
         CanvesLocker(true);
         Show(ChancePanal, true);
     }

@@ -1,6 +1,7 @@
 #include "game/core/game_starter_script.h"
 
 #include "game/core/gameplay_manager.h"
+#include "game/core/start_options.h"
 #include "game/core/stored_key.h"
 #include "game/core/strings_script.h"
 #include "kit/facade/custom_ads_script.h"
@@ -63,7 +64,8 @@ platform::Routine GameStarter_Script::StartRoutine() {
         chest->SetActive(chestAndKeyShow);
 
     const bool directInGame = facade && facade->DIRECT_IN_GAME;
-    if (directInGame && prefs.GetInt(StringsScript::Pref_LevelNumber, 0) <= 5) {
+    const bool direct = directInGame && prefs.GetInt(StringsScript::Pref_LevelNumber, 0) <= 5;
+    if (direct || StartOptions::Of(engine()).openControllerDirectly) {
         InitializePrefs(prefs);
         GameplayManager::instance->LoadController();
     } else {

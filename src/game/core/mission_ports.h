@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/class_level.h"
+#include "game/core/perk_bullet_type.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 
@@ -49,8 +51,13 @@ class FiringSystemPort : public platform::Component {};
 /// The bullet camera copied for each last-enemy flight.
 class SlowMoBulletPort : public platform::Component {
 public:
-    /// A bullet-camera flight is under way; no out-of-bullets defeat starts meanwhile.
-    static bool lstbult;
+    struct ClassState {
+        /// A bullet-camera flight is under way; no out-of-bullets defeat starts meanwhile.
+        bool lstbult = false;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) { return ClassLevel<ClassState>(engine); }
+
     /// Show the tutorial text during the flight.
     bool SlowMoTutorial = false;
 };
@@ -75,6 +82,8 @@ public:
 /// The perk-bullet offer before the first move.
 class PerkBulletsPort : public platform::Component {
 public:
+    /// The perk of this mission; the firing system takes it when it starts.
+    PerkBulletType selectedPerk = PerkBulletType::None;
     /// Decides whether to offer perk bullets; holds or releases the first move itself.
     virtual void CheckForPerksShow() = 0;
 };

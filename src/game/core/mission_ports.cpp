@@ -1,7 +1,0 @@
-#include "game/core/mission_ports.h"
-
-namespace game::core {
-
-bool SlowMoBulletPort::lstbult = false;
-
-}  // namespace game::core

@@ -1,0 +1,16 @@
+// start_options.h: how a front-end asks the start-up to begin a run, set before the first scene.
+#pragma once
+
+#include "game/core/class_level.h"
+
+namespace game::core {
+
+struct StartOptions {
+    /// After the usual start-up, open the controller scene on the stored level, whatever the
+    /// level and the remote flags (the direct start the facade allows for the first levels).
+    bool openControllerDirectly = false;
+
+    static StartOptions& Of(platform::Engine& engine) { return ClassLevel<StartOptions>(engine); }
+};
+
+}  // namespace game::core

@@ -1,0 +1,68 @@
+// touch_script.h: a recorded touch script, and an input source that replays it.
+//
+// The file lists touch events in time order, each with the seconds of game time since the
+// replay started, the pointer's id, its phase and its screen position (pixels, origin
+// bottom-left):
+//
+//     {"touches": [{"time": 0.5, "id": 0, "phase": "began", "position": [1160, 120]},
+//                  {"time": 0.8, "id": 0, "phase": "moved", "position": [1100, 130]},
+//                  {"time": 2.0, "id": 0, "phase": "ended", "position": [1100, 130]}]}
+//
+// Phases: "began", "moved", "stationary", "ended", "canceled". The replay starts when Start()
+// is called (until then no finger is down) and applies, each frame, every event whose time has
+// come; a finger lifted in the frame it went down stays down for that one frame, so a quick tap
+// is never lost. The frame's pointer is the lowest id that is down.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/content_error.h"
+#include "platform/input/input_source.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct TouchEvent {
+    /// Seconds of game time since the replay started.
+    double time = 0;
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    /// Screen pixels, origin bottom-left.
+    Vec2 position;
+};
+
+struct TouchScript {
+    std::vector<TouchEvent> touches;
+};
+
+/// Reads a touch script; every problem is listed, naming the file and the entry.
+TouchScript ReadTouchScript(const std::filesystem::path& path, std::vector<ContentIssue>& issues);
+
+class TouchScriptInput final : public InputSource {
+public:
+    explicit TouchScriptInput(TouchScript script) : script_(std::move(script)) {}
+
+    /// Starts the replay at game time `gameTime` (the first event counts from there).
+    void Start(double gameTime) { start_ = gameTime; }
+    bool started() const { return start_.has_value(); }
+    /// Every event has been applied.
+    bool finished() const { return next_ >= script_.touches.size(); }
+
+    InputFrame Sample(const Time& time) override;
+
+private:
+    struct Finger {
+        int id = 0;
+        Vec2 position;
+    };
+
+    TouchScript script_;
+    std::optional<double> start_;
+    size_t next_ = 0;
+    std::vector<Finger> down_;
+};
+
+}  // namespace platform

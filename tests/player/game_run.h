@@ -1,0 +1,71 @@
+// game_run.h: the whole game, headless, started on a stored level with the controller scene
+// opened straight after the start-up (as `sniper sim --level N` does), with helpers to find the
+// player's pieces and to drive the real input.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/core/game_manager.h"
+#include "game/core/start_options.h"
+#include "game/game_components.h"
+#include "game/player/firing_system.h"
+#include "game/player/player_camera_rotation.h"
+#include "game/player/player_movement.h"
+#include "platform/camera/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/input/input.h"
+#include "platform/services/services.h"
+
+namespace player_test {
+
+class GameRun {
+public:
+    explicit GameRun(int level, uint64_t seed = 1) : engine(Config(seed)) {
+        game::RegisterGameComponents(engine.registry());
+        engine.Module<platform::Services>().SetSettleEachFrame(true);
+        engine.prefs().SetInt("SS_MN", level);
+        game::core::StartOptions::Of(engine).openControllerDirectly = true;
+        engine.scenes().LoadBuildIndex();
+        engine.scenes().LoadScene(0);
+    }
+
+    static platform::EngineConfig Config(uint64_t seed) {
+        platform::EngineConfig c;
+        c.seed = seed;
+        c.logFile = false;
+        return c;
+    }
+
+    /// Runs frames at 60 per second until `until` holds or `seconds` of real time have passed;
+    /// true when it held.
+    bool RunUntil(const std::function<bool()>& until, double seconds = 30) {
+        engine.RunFor(seconds, 60.0, until);
+        return until();
+    }
+    void Frames(int n) { engine.RunFrames(n); }
+
+    /// Runs until the mission's environment is loaded and the player stands at its first firing
+    /// position with aiming allowed.
+    bool ReachFirstFiringPosition() {
+        return RunUntil([this] {
+            auto* rig = movement();
+            return rig && rig->MovePoint >= 1 && rig->CanAim;
+        });
+    }
+
+    game::player::PlayerMovement* movement() {
+        return game::player::PlayerMovement::Class(engine).instance.get();
+    }
+    game::player::FiringSystem* firing() {
+        auto* rig = movement();
+        return rig ? rig->GunCameraFiring.get() : nullptr;
+    }
+    game::core::GameManager* session() { return game::core::GameManager::instance.get(); }
+    platform::ScriptedInput& input() { return engine.Module<platform::Input>().scripted(); }
+
+    platform::Engine engine;
+};
+
+}  // namespace player_test
