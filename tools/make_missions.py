@@ -49,6 +49,20 @@ SIZES = {1: 3, 2: 4, 3: 5, 4: 5, 5: 5, 6: 5, 7: 4, 8: 4}
 
 STANDING, CROUCH, PRONE = 0, 1, 2
 
+# The player rig's scope, as the template below sets it. `sniper content check` reads the same
+# values back from the written template to prove every mission can be won with them.
+SCOPE_POSITION = (0.0, 1.6, 0.2)
+FIRING_RANGE = 250.0
+INACCURACY = 0.0008
+YAW_LIMITS = (-60.0, 60.0)
+PITCH_LIMITS = (-30.0, 30.0)
+# The point of an enemy the scope aims at (its look point), above its feet.
+AIM_HEIGHT = 1.2
+# Cover at most this high keeps an enemy's upper body, and the player's view, clear.
+COVER_HEIGHT_NEAR = 1.1
+COVER_HEIGHT_FAR = 1.0
+LOW_WALL_HEIGHT = 1.0
+
 # Ten layouts. Each station is (x, z, stance); the enemy faced from station i stands at
 # targets[i] = (x, y, z). Buildings and cover are (x, z, width, depth, height); props are
 # (kind, x, z, size) with kind "sphere" or "capsule".
@@ -303,6 +317,92 @@ def spawn_points(layout, k, enc, rnd):
             "interactables": interactables, "chest": chest}
 
 
+def segment_hits_box(a, b, centre, size):
+    """Whether the segment a-b passes through the axis-aligned box (slab test)."""
+    t0, t1 = 0.0, 1.0
+    for i in range(3):
+        lo, hi = centre[i] - size[i] / 2, centre[i] + size[i] / 2
+        d = b[i] - a[i]
+        if abs(d) < 1e-9:
+            if a[i] < lo or a[i] > hi:
+                return False
+            continue
+        ta, tb = sorted(((lo - a[i]) / d, (hi - a[i]) / d))
+        t0, t1 = max(t0, ta), min(t1, tb)
+        if t0 > t1:
+            return False
+    return True
+
+
+def solids(layout):
+    """Every box of a layout (props as their bounding boxes), as (centre, size)."""
+    out = []
+    for (x, z, w, d, h) in layout["buildings"] + layout.get("extra", []) + layout["cover"]:
+        out.append(((x, h / 2, z), (w, h, d)))
+    for (kind, x, z, size) in layout["props"]:
+        if kind == "sphere":
+            out.append(((x, size / 2, z), (size, size, size)))
+        else:
+            out.append(((x, size * 2, z), (size, size * 4, size)))
+    return out
+
+
+def eye_at(station):
+    return (station[0] + SCOPE_POSITION[0], SCOPE_POSITION[1], station[1] + SCOPE_POSITION[2])
+
+
+def clear_sight(layout):
+    """Makes every enemy of the layout visible from the station that faces it: an enemy on a
+    roof stands at the roof's front edge, cover stays low enough to shoot over, a long wall is a
+    low one, and props that still block a line of sight move aside."""
+    targets = []
+    for (x, y, z) in layout["targets"]:
+        for (bx, bz, w, d, h) in layout["buildings"]:
+            if abs(x - bx) < w / 2 and abs(z - bz) < d / 2 and 0.5 <= y <= h + 0.01:
+                y, z = h, bz - d / 2 + 1.0
+                break
+        targets.append((x, y, z))
+    layout["targets"] = targets
+    layout["cover"] = [(x, z, w, d, min(h, COVER_HEIGHT_NEAR if z < 30 else COVER_HEIGHT_FAR))
+                       for (x, z, w, d, h) in layout["cover"]]
+    layout["extra"] = [(x, z, w, d, min(h, LOW_WALL_HEIGHT)) if w > 50 else (x, z, w, d, h)
+                       for (x, z, w, d, h) in layout.get("extra", [])]
+    # The faced enemy and the places beside it where batches and bonus enemies stand.
+    lines = [(eye_at(st), (t[0] + dx, t[1] + AIM_HEIGHT, t[2] + dz))
+             for st, t in zip(layout["stations"], layout["targets"])
+             for dx, dz in ((0, 0), (2.5, 1.5), (3, 2))]
+    props = []
+    for (kind, x, z, size) in layout["props"]:
+        for _ in range(20):
+            box = solids({"buildings": [], "cover": [], "props": [(kind, x, z, size)]})[0]
+            if not any(segment_hits_box(a, b, *box) for a, b in lines):
+                break
+            x += 8
+        props.append((kind, x, z, size))
+    layout["props"] = props
+
+
+for _layout in LAYOUTS:
+    clear_sight(_layout)
+
+
+def check_sight(env):
+    """Every enemy point can be seen from the firing position that faces it, or from the one
+    facing the nearest enemy point."""
+    layout = next(l for l in LAYOUTS if l["name"] == env["layout"])
+    boxes = solids(layout)
+    kills = [m for m in env["route"]["movePoints"] if m["details"]["ShouldKill"]]
+    stations = [((m["position"][0], m["position"][2]), t)
+                for m, t in zip(kills, env["route"]["enemyPoints"])]
+    for q in env["spawns"]["points"]["enemy"]:
+        st, _ = min(stations, key=lambda s: math.dist(s[1], q))
+        aim = (q[0], q[1] + AIM_HEIGHT, q[2])
+        for box in boxes:
+            # The box an enemy stands on does not hide it.
+            if segment_hits_box(eye_at(st), aim, *box):
+                raise SystemExit(f"{env['name']}: the enemy at {q} is hidden by the box {box}")
+
+
 def plan_environments():
     envs = []
     index = FIRST_ENV_INDEX
@@ -332,6 +432,8 @@ def plan_environments():
             index += 1
         offset += 3
     assert index - 1 == LAST_ENV_INDEX, index
+    for env in envs:
+        check_sight(env)
     return envs
 
 
@@ -760,15 +862,6 @@ def game_manager_object():
 # Ids this generator owns in the controller scene (with their children).
 OWNED_ROOTS = {"gameManager", "gameAnalytics", "rig", "routes", "oldLoader", "newLoader",
                "missionCanvas"}
-
-
-# The player rig's scope, as the template below sets it. `sniper content check` reads the same
-# values back from the written template to prove every mission can be won with them.
-SCOPE_POSITION = (0.0, 1.6, 0.2)
-FIRING_RANGE = 250.0
-INACCURACY = 0.001
-YAW_LIMITS = (-60.0, 60.0)
-PITCH_LIMITS = (-30.0, 30.0)
 
 
 def call(target, component, method, **argument):

@@ -1,6 +1,7 @@
 #include "game/content_rules.h"
 
 #include "game/core/mission_content_rules.h"
+#include "game/player/aim_content_rules.h"
 #include "platform/engine/engine.h"
 
 namespace game {
@@ -8,6 +9,8 @@ namespace game {
 std::vector<platform::ContentIssue> CheckGameContent(platform::Engine& engine) {
     std::vector<platform::ContentIssue> issues;
     for (auto& issue : core::CheckMissionContent(engine.config().contentDir))
+        issues.push_back(std::move(issue));
+    for (auto& issue : player::CheckAimContent(engine.config().contentDir))
         issues.push_back(std::move(issue));
     return issues;
 }

@@ -257,6 +257,8 @@ void GameManager::GameCompelteWin() {
     IsWin = true;
     MissionWinMoney +=
         TotalExplotionShots * ExplotionMultiplier + TotalHeadShots * HeadShotMultiplier;
+    engine().log().Infof("Mission won: {} kills, {} head shots, {} coins", TotalKills,
+                         TotalHeadShots, MissionWinMoney);
     GameCompelteIni();
     Show(WinPanalObj, true);
 
@@ -295,6 +297,7 @@ void GameManager::GameCompelteDefeat() {
     IsGameWon = false;
     Show(BackCameraObj, true);
     Show(GunCameraObj, false);
+    engine().log().Infof("Mission lost: {} kills, {} head shots", TotalKills, TotalHeadShots);
     GameCompelteIni();
     Show(LosePanalObj, true);
 

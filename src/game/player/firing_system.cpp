@@ -138,8 +138,10 @@ void FiringSystem::firebullet() {
                                     mask) ||
         !hit.gameObject) {
         cls.PlayerMissed = true;
+        engine().log().Info("Shot missed");
         return;
     }
+    engine().log().Infof("Shot hit {} ({})", hit.gameObject->name(), hit.gameObject->tag());
     SpawnBulletPerkImpactFX(hit.point);
     if (!Dispatch(hit, direction)) return;
     cls.PlayerMissed = false;
@@ -223,6 +225,7 @@ void FiringSystem::LaunchBulletCamera(core::EnemyStatusPort& enemy,
         bullet->target = platform::RefTo(*hit.gameObject);
     }
     bullet->SetTargetPointDistance();
+    engine().log().Infof("Bullet camera flies {:.1f} m to the last enemy", bullet->TotalDistance);
     copy.SetActive(true);
     copy.transform().LookAt(hit.transform->position());
 }

@@ -201,6 +201,7 @@ void PlayerMovement::HandleArrivalAtMovePoint() {
     if (firing) firing->ZoomerMode = true;
     if (core::GameManager* session = Session(engine())) session->CanvesLocker(false);
     if (voicefordes) {
+        engine().log().Infof("Player at firing position {} ({})", MovePoint, point->name());
         PlayVoice(VoiceOnDes, false);
         voicefordes = false;
     }
@@ -229,6 +230,7 @@ void PlayerMovement::HandleArrivalAtEndPoint() {
         SetMoveTypeState(details->movepointtype, MoveTypeValue());
     }
     IsGameWon = true;
+    engine().log().Info("Player at the end point");
     Invoke("LoadingNextLevel", 1.5f);
 }
 
