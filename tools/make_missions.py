@@ -890,9 +890,12 @@ def player_rig_template():
         "currentmuzzle": ref("muzzle"),
         "ScopeCameraObj": ref(gun, "Camera"),
         "IniZoom": 40.0, "Zoomto": 15.0, "ZoomDec": 0.5,
-        "DefaultImapact": "DefaultImpact", "BloodImapact": "BloodImpact",
-        "TargetImapact": "TargetImpact", "FireImapact": "FireImpact",
-        "IceImapact": "IceImpact", "LightningImapact": "LightningImpact",
+        "DefaultImapact": {"template": "DefaultImpact"},
+        "BloodImapact": {"template": "BloodImpact"},
+        "TargetImapact": {"template": "TargetImpact"},
+        "FireImapact": {"template": "FireImpact"},
+        "IceImapact": {"template": "IceImpact"},
+        "LightningImapact": {"template": "LightningImpact"},
     }
     aim = {
         "trackPad": ref("fireButton", "TrackPad"),
@@ -917,7 +920,7 @@ def player_rig_template():
         "BulletBack": ref("bulletBack"), "BulletMid": ref("bulletMid"),
         "TracerFX": ref("bulletTracer"), "BulletCamera": ref("bulletCamera", "Camera"),
         "BulletForce": 30.0, "WarningDelayTime": 0.5, "AttachedtoEnemy": False,
-        "BloodImapact": "BloodImpact", "SlowMoTutorialText": ref("slowMoHint"),
+        "BloodImapact": {"template": "BloodImpact"}, "SlowMoTutorialText": ref("slowMoHint"),
     }
 
     def anim(clip="", clips=(), auto=False):
@@ -978,8 +981,10 @@ def player_rig_template():
         ui("scopeOverlay", "ScopeOverlay", "controls",
            [{"type": "Image", "fields": {"sprite": "scope_overlay", "raycastTarget": False}}],
            active=False, size=[1280, 720]),
-        ui("fireButton", "FireButton", "controls", [image("btn_fire"), {"type": "TrackPad"}],
-           pos=[520, -240], size=[180, 180]),
+        # One finger on the fire button holds "Fire1" and drives the track pad.
+        ui("fireButton", "FireButton", "controls",
+           [image("btn_fire"), {"type": "OnScreenButton", "fields": {"buttonName": "Fire1"}},
+            {"type": "TrackPad"}], pos=[520, -240], size=[180, 180]),
         ui("cancelAim", "CancelAimButton", "controls", [image("btn_cancel_aim"),
            {"type": "EventTrigger", "fields": {
                "pointerEnter": [call(gun, "FiringSystem", "OnPointerEnterOnCancelButon")],

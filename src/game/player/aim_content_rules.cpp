@@ -185,12 +185,16 @@ private:
                     templates.insert(At(o, "template").get<std::string>());
                 const json& fields = At(ComponentOf(o, "EnemySpwaner_Script"), "fields");
                 for (const char* key : {"Enemys", "LastEnemy"}) {
+                    // A template field is {"template": name}; a list holds several.
                     const json& names = At(fields, key);
-                    if (names.is_string() && !names.get<std::string>().empty())
-                        templates.insert(names.get<std::string>());
+                    auto add = [&](const json& n) {
+                        if (At(n, "template").is_string())
+                            templates.insert(At(n, "template").get<std::string>());
+                    };
+                    add(names);
                     if (names.is_array())
                         for (const json& n : names)
-                            if (n.is_string()) templates.insert(n.get<std::string>());
+                            add(n);
                 }
             }
         }

@@ -250,12 +250,12 @@ void FiringSystem::HitHeavyObjectSupport(platform::GameObject& support) {
     MarkMissionWon(engine());
 }
 
-void FiringSystem::MakeEffect(const std::string& name, Vec3 position, Quat rotation) {
-    if (name.empty()) return;
+void FiringSystem::MakeEffect(const platform::TemplateRef& effect, Vec3 position, Quat rotation) {
+    if (effect.empty()) return;
     try {
-        engine().InstantiateTemplate(name, position, rotation);
+        engine().Instantiate(effect, position, rotation);
     } catch (const platform::ContentError& e) {
-        engine().log().Warningf("FiringSystem: no effect {}: {}", name, e.what());
+        engine().log().Warningf("FiringSystem: no effect {}: {}", effect.name, e.what());
     }
 }
 

@@ -15,12 +15,11 @@
 // Class-level state (`instance`, `PlayerMissed`, `FirstPress`) is held per engine: Class().
 #pragma once
 
-#include <string>
-
 #include "game/core/class_level.h"
 #include "game/core/mission_ports.h"
 #include "game/core/perk_bullet_type.h"
 #include "platform/engine/component.h"
+#include "platform/engine/template_ref.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/ui/sprite.h"
 
@@ -98,9 +97,9 @@ public:
     float Zoomto = 15;
     /// Field-of-view step per frame while zooming in, degrees.
     float ZoomDec = 0.5f;
-    // Impact effects (template names): scenery, human enemies, practice targets, perk bullets.
-    std::string DefaultImapact, BloodImapact, TargetImapact;
-    std::string FireImapact, IceImapact, LightningImapact;
+    // Impact effects: scenery, human enemies, practice targets, the perk bullets.
+    platform::TemplateRef DefaultImapact, BloodImapact, TargetImapact;
+    platform::TemplateRef FireImapact, IceImapact, LightningImapact;
     /// The perk bullet in use.
     core::PerkBulletType perkBulletSelected = core::PerkBulletType::None;
 
@@ -146,7 +145,8 @@ private:
                   platform::Vec3 direction);
     void LaunchBulletCamera(core::EnemyStatusPort& enemy, const platform::RaycastHit& hit);
     void HitHeavyObjectSupport(platform::GameObject& support);
-    void MakeEffect(const std::string& name, platform::Vec3 position, platform::Quat rotation);
+    void MakeEffect(const platform::TemplateRef& effect, platform::Vec3 position,
+                    platform::Quat rotation);
     platform::Routine ZoomIn();
     static platform::Routine DisarmCancelLater(platform::Ref<FiringSystem> firing, int entries);
 

@@ -157,9 +157,10 @@ void slowmobullet::ApplyBulletDamage() {
         const Vec3 at = goal->transform().position();
         if (!BloodImapact.empty()) {
             try {
-                engine().InstantiateTemplate(BloodImapact, at, platform::Quat::Identity());
+                engine().Instantiate(BloodImapact, at, platform::Quat::Identity());
             } catch (const platform::ContentError& e) {
-                engine().log().Warningf("slowmobullet: no effect {}: {}", BloodImapact, e.what());
+                engine().log().Warningf("slowmobullet: no effect {}: {}", BloodImapact.name,
+                                        e.what());
             }
         }
         engine().time().SetTimeScale(1.f);

@@ -14,10 +14,9 @@
 // restores the screens too. The flight moves in game time; the opening sounds count real time.
 #pragma once
 
-#include <string>
-
 #include "game/core/mission_ports.h"
 #include "platform/engine/component.h"
+#include "platform/engine/template_ref.h"
 
 namespace platform {
 class Camera;
@@ -61,8 +60,8 @@ public:
     bool MidSplited = false;
     /// The camera stays on the enemy after arrival instead of being released.
     bool AttachedtoEnemy = false;
-    /// Blood effect made at the target on arrival (template name).
-    std::string BloodImapact;
+    /// Blood effect made at the target on arrival.
+    platform::TemplateRef BloodImapact;
     platform::Ref<platform::GameObject> SlowMoTutorialText;
     // Test mode: these camera moves instead of random ones.
     bool TestSlowmoBullet = false;

@@ -14,17 +14,17 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<TouchPhase> PhaseNamed(const std::string& name) {
-    if (name == "began") return TouchPhase::Began;
-    if (name == "moved") return TouchPhase::Moved;
-    if (name == "stationary") return TouchPhase::Stationary;
-    if (name == "ended") return TouchPhase::Ended;
-    if (name == "canceled") return TouchPhase::Canceled;
+std::optional<TouchEventPhase> PhaseNamed(const std::string& name) {
+    if (name == "began") return TouchEventPhase::Began;
+    if (name == "moved") return TouchEventPhase::Moved;
+    if (name == "stationary") return TouchEventPhase::Stationary;
+    if (name == "ended") return TouchEventPhase::Ended;
+    if (name == "canceled") return TouchEventPhase::Canceled;
     return std::nullopt;
 }
 
-bool Lifts(TouchPhase phase) {
-    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+bool Lifts(TouchEventPhase phase) {
+    return phase == TouchEventPhase::Ended || phase == TouchEventPhase::Canceled;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ TouchScript ReadTouchScript(const std::filesystem::path& path, std::vector<Conte
             problem("id", "expected a pointer id from 0 up");
         else
             event.id = e["id"].get<int>();
-        std::optional<TouchPhase> phase;
+        std::optional<TouchEventPhase> phase;
         if (e.contains("phase") && e["phase"].is_string())
             phase = PhaseNamed(e["phase"].get<std::string>());
         if (!phase)
@@ -94,19 +94,18 @@ TouchScript ReadTouchScript(const std::filesystem::path& path, std::vector<Conte
 }
 
 InputFrame TouchScriptInput::Sample(const Time& time) {
-    InputFrame frame;
     if (start_) {
         const double now = time.time() - *start_;
         std::vector<int> pressedNow;
         while (next_ < script_.touches.size() && script_.touches[next_].time <= now + 1e-9) {
             const TouchEvent& e = script_.touches[next_];
-            auto finger = std::find_if(down_.begin(), down_.end(),
-                                       [&](const Finger& f) { return f.id == e.id; });
             // A finger lifted in the frame it went down is lifted in the next frame.
             if (Lifts(e.phase) &&
                 std::find(pressedNow.begin(), pressedNow.end(), e.id) != pressedNow.end())
                 break;
             ++next_;
+            auto finger = std::find_if(down_.begin(), down_.end(),
+                                       [&](const TouchPoint& f) { return f.id == e.id; });
             if (Lifts(e.phase)) {
                 if (finger != down_.end()) down_.erase(finger);
             } else if (finger != down_.end()) {
@@ -117,14 +116,8 @@ InputFrame TouchScriptInput::Sample(const Time& time) {
             }
         }
     }
-    if (!down_.empty()) {
-        const Finger& first =
-            *std::min_element(down_.begin(), down_.end(),
-                              [](const Finger& a, const Finger& b) { return a.id < b.id; });
-        frame.pointerPresent = true;
-        frame.pointerHeld = true;
-        frame.pointerPosition = first.position;
-    }
+    InputFrame frame;
+    frame.touches = down_;
     return frame;
 }
 

@@ -10,8 +10,8 @@
 //
 // Phases: "began", "moved", "stationary", "ended", "canceled". The replay starts when Start()
 // is called (until then no finger is down) and applies, each frame, every event whose time has
-// come; a finger lifted in the frame it went down stays down for that one frame, so a quick tap
-// is never lost. The frame's pointer is the lowest id that is down.
+// come; every finger down is a touch of the frame. A finger lifted in the frame it went down
+// stays down for that one frame, so a quick tap is never lost.
 #pragma once
 
 #include <filesystem>
@@ -23,13 +23,13 @@
 
 namespace platform {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchEventPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct TouchEvent {
     /// Seconds of game time since the replay started.
     double time = 0;
     int id = 0;
-    TouchPhase phase = TouchPhase::Began;
+    TouchEventPhase phase = TouchEventPhase::Began;
     /// Screen pixels, origin bottom-left.
     Vec2 position;
 };
@@ -54,15 +54,10 @@ public:
     InputFrame Sample(const Time& time) override;
 
 private:
-    struct Finger {
-        int id = 0;
-        Vec2 position;
-    };
-
     TouchScript script_;
     std::optional<double> start_;
     size_t next_ = 0;
-    std::vector<Finger> down_;
+    std::vector<TouchPoint> down_;
 };
 
 }  // namespace platform

@@ -1,0 +1,95 @@
+// A whole mission through the real input: the game starts, opens mission 1 of the new set, the
+// rig walks to its firing position, a finger on the fire button raises the scope, a drag aims
+// at the head, the release fires; the bullet camera takes the last enemy, the player walks on
+// and the mission is won.
+#include <gtest/gtest.h>
+
+#include "game/core/mission_ports.h"
+#include "game/player/slowmobullet.h"
+#include "game_run.h"
+#include "platform/camera/camera.h"
+#include "platform/physics/physics.h"
+
+namespace player_test {
+namespace {
+
+using game::core::GameManager;
+
+/// The fire button's centre on the 1280 x 720 screen.
+constexpr platform::Vec2 kFireButton{1160, 120};
+
+/// Drags the held finger, a few pixels a frame, until the scope's centre ray meets an object
+/// tagged `tag`, or `frames` frames have passed; true when it did.
+bool SteerOnto(GameRun& run, std::string_view tag, platform::Vec3 aimPoint, int frames) {
+    auto* firing = run.firing();
+    for (int i = 0; i < frames; ++i) {
+        platform::Camera* scope = firing->ScopeCameraObj.get();
+        const platform::Transform& view = scope->transform();
+        auto hit = platform::Physics::Raycast(run.engine, view.position(), view.forward(),
+                                              firing->range, firing->mask);
+        if (hit && hit->gameObject->CompareTag(tag)) return true;
+        // Towards the aim point's place on the screen; an upward drag looks up.
+        const platform::Vec3 screen = scope->WorldToScreenPoint(aimPoint);
+        const platform::Vec2 centre{scope->pixelWidth() / 2.f, scope->pixelHeight() / 2.f};
+        platform::Vec2 step{screen.x - centre.x, screen.y - centre.y};
+        const float length = step.Length();
+        if (length > 2.f) step = step * (2.f / length);
+        run.input().Drag(step, 1);
+        run.Frames(1);
+    }
+    return false;
+}
+
+TEST(MissionPlay, AFiringPositionThroughTheRealInputWinsMissionOneOfTheNewSet) {
+    GameRun run(1);
+    ASSERT_TRUE(run.ReachFirstFiringPosition());
+    GameManager& session = *run.session();
+    auto& rig = *run.movement();
+    EXPECT_EQ(session.EnemysLeft, 1);
+    const int bullets = session.TotalBullets;
+    // The arrival window points the scope at the enemy; let it end.
+    ASSERT_TRUE(run.RunUntil([&] { return rig.arrivalDone(); }, 2));
+
+    run.input().Press(kFireButton);
+    run.Frames(2);
+    auto* firing = run.firing();
+    ASSERT_TRUE(firing->gameObject().activeInHierarchy()) << "the scope is up";
+    EXPECT_TRUE(rig.InAimMode);
+    // The zoom runs while the finger is down: from IniZoom towards the point's zoom.
+    run.Frames(70);
+    EXPECT_LT(firing->ScopeCameraObj->fieldOfView, firing->IniZoom);
+
+    // Aim at the head: the enemy's head is the object tagged "EnemyHead" above its look point.
+    platform::GameObject* head = run.engine.FindWithTag("EnemyHead");
+    ASSERT_NE(head, nullptr);
+    ASSERT_TRUE(SteerOnto(run, "EnemyHead", head->transform().position(), 240));
+    run.Frames(30);  // the view settles
+    ASSERT_TRUE(SteerOnto(run, "EnemyHead", head->transform().position(), 60));
+    run.input().Release();
+    run.Frames(1);
+
+    // The last enemy: the shot launches the bullet camera and spends one bullet, no revive.
+    EXPECT_TRUE(game::core::SlowMoBulletPort::Class(run.engine).lstbult);
+    EXPECT_EQ(session.TotalBullets, bullets - 1);
+    EXPECT_FALSE(session.ChancePanal && session.ChancePanal->activeSelf());
+    EXPECT_EQ(session.TotalHeadShots, 0) << "counted on arrival, not when fired";
+
+    ASSERT_TRUE(run.RunUntil([&] { return session.EnemysLeft == 0; }, 10));
+    const double killed = run.engine.time().time();
+    EXPECT_EQ(session.TotalHeadShots, 1);
+    EXPECT_EQ(session.TotalKills, 1);
+    EXPECT_FALSE(game::core::SlowMoBulletPort::Class(run.engine).lstbult);
+
+    // The kill sends the player on 1 s of game time later, to the end point; 1.5 s after
+    // arriving there the mission is won.
+    ASSERT_TRUE(run.RunUntil([&] { return rig.MovePoint == 2; }, 3));
+    EXPECT_NEAR(run.engine.time().time() - killed, 1.0, 0.03);
+    ASSERT_TRUE(run.RunUntil([&] { return rig.reachedEnd(); }, 20));
+    const double arrived = run.engine.time().time();
+    ASSERT_TRUE(run.RunUntil([&] { return session.IsWin; }, 3));
+    EXPECT_NEAR(run.engine.time().time() - arrived, 1.5, 0.05);
+    EXPECT_TRUE(session.WinPanalObj->activeSelf());
+}
+
+}  // namespace
+}  // namespace player_test
