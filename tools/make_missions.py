@@ -437,7 +437,7 @@ def plan_environments():
     return envs
 
 
-def box(oid, name, parent, center, size, tag=None, layer=None):
+def box(oid, name, parent, center, size, tag=None, layer="Environment"):
     o = {"id": oid, "name": name, "parent": parent, "position": center, "scale": size,
          "components": [{"type": "BoxCollider"}]}
     if tag:
@@ -467,7 +467,8 @@ def env_scene(env):
         else:
             comp = {"type": "CapsuleCollider"}
             pos, scale = vec(x, s * 2, z), vec(s, s * 2, s)
-        objs.append({"id": f"prop{i}", "name": f"Prop_{i}", "parent": "props", "position": pos,
+        objs.append({"id": f"prop{i}", "name": f"Prop_{i}", "parent": "props", "layer": "Environment",
+                     "position": pos,
                      "scale": scale, "components": [comp]})
     xs = [p["position"][0] for p in env["route"]["movePoints"]]
     xs += [env["route"]["start"]["position"][0], env["route"]["end"]["position"][0]]
@@ -885,7 +886,8 @@ def player_rig_template():
         "FiringAnimation": ref("gun", "AnimationPlayer"),
         "AimOrFireCheck": 10,
         "slomoBullet": ref("slowMoBullet", "slowmobullet"),
-        "range": FIRING_RANGE, "mask": {"value": -1 & ~(1 << 2) & ~(1 << 5)},
+        "range": FIRING_RANGE,
+        "mask": {"layers": ["Default", "Enemy", "Hostage", "MissionObject", "Environment"]},
         "projectilecount": 1, "inaccuracy": INACCURACY,
         "currentmuzzle": ref("muzzle"),
         "ScopeCameraObj": ref(gun, "Camera"),
@@ -942,7 +944,8 @@ def player_rig_template():
              "fields": {"speed": 5.0, "angularSpeed": 720.0, "stoppingDistance": 0.0}},
             {"type": "Animator", "fields": {"controller": "PlayerRig"}},
             {"type": "PlayerMovement", "fields": movement}]},
-        {"id": "body", "name": "Body", "parent": "player", "position": [0, 0.9, 0], "layer": 2,
+        {"id": "body", "name": "Body", "parent": "player", "position": [0, 0.9, 0],
+         "layer": "Player",
          "components": [{"type": "CapsuleCollider", "fields": {"radius": 0.35, "height": 1.8}}]},
         {"id": "backCameraMount", "name": "BackCameraMount", "parent": "player",
          "position": [0, 1.7, -2.5]},
@@ -961,6 +964,7 @@ def player_rig_template():
         {"id": "showCase", "name": "ShowCaseGun", "parent": "player", "position": [0.3, 1.3, 0.5]},
         # The bullet camera, copied at the muzzle for each last-enemy flight.
         {"id": "slowMoBullet", "name": "SlowMoBullet", "parent": "player", "active": False,
+         "layer": "BulletCamera",
          "components": [{"type": "slowmobullet", "fields": bullet}]},
         {"id": "bulletBack", "name": "BulletBack", "parent": "slowMoBullet",
          "position": [0, 0, -0.03], "components": [anim(clip="BulletBackOpen")]},
