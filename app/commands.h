@@ -14,6 +14,9 @@ struct GlobalOptions {
     std::filesystem::path contentDir;
 };
 
+/// Longest `sim --seconds`: a day.
+inline constexpr double kMaxSimSeconds = 86400;
+
 struct SimOptions {
     double seconds = 30;
     double fps = 60;
@@ -35,7 +38,10 @@ struct SimOptions {
 };
 
 int RunSim(const GlobalOptions& global, const SimOptions& options);
-int RunPrefsList(const GlobalOptions& global);
+/// `json`: a JSON array of {"key", "type", "value"} (floats that are not finite as the strings
+/// "inf", "-inf", "nan"); else "key<TAB>type<TAB>value" with tab, newline, carriage
+/// return and backslash escaped as \t, \n, \r and \\.
+int RunPrefsList(const GlobalOptions& global, bool json);
 int RunPrefsGet(const GlobalOptions& global, const std::string& key);
 int RunPrefsSet(const GlobalOptions& global, const std::string& key, const std::string& type,
                 const std::string& value);

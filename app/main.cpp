@@ -1,10 +1,86 @@
 // main.cpp: the `sniper` executable: the game, its headless simulation and its tools.
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "platform/core/date_time.h"
+
+namespace {
+
+/// A finite number from `min` to `max` (CLI11's Range lets NaN through).
+CLI::Validator FiniteRange(double min, double max, std::string what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double v = 0;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec == std::errc() && p == text.data() + text.size() && std::isfinite(v) &&
+                v >= min && v <= max)
+                return {};
+            return fmt::format("'{}' is not {} (from {:g} to {:g})", text, what, min, max);
+        },
+        fmt::format("{:g} to {:g}", min, max));
+}
+
+/// A whole number from `min` to `max`.
+template <class T>
+CLI::Validator WholeRange(T min, T max) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            T v{};
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec == std::errc() && p == text.data() + text.size() && v >= min && v <= max)
+                return {};
+            return fmt::format("'{}' is not a whole number from {} to {}", text, min, max);
+        },
+        fmt::format("{} to {}", min, max));
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
+    "not empty");
+
+/// `prefs set KEY TYPE VALUE` takes any text as KEY and VALUE, "-inf" and "-x" included: such a
+/// word is handed over as `--key=` / `--value=`, which CLI11 reads verbatim.
+std::vector<std::string> ProtectPrefsSetWords(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto takesValue = [](const std::string& a) { return a == "--data-dir" || a == "--content"; };
+    size_t i = 0;
+    auto nextWord = [&]() -> std::string* {  // the next word that is no global option
+        while (i < args.size()) {
+            if (takesValue(args[i])) {
+                i += 2;
+                continue;
+            }
+            if (args[i].starts_with("--data-dir=") || args[i].starts_with("--content=")) {
+                ++i;
+                continue;
+            }
+            return &args[i++];
+        }
+        return nullptr;
+    };
+    std::string* word = nextWord();
+    if (!word || *word != "prefs") return args;
+    word = nextWord();
+    if (!word || *word != "set") return args;
+    for (const char* name : std::initializer_list<const char*>{"--key=", nullptr, "--value="}) {
+        word = nextWord();
+        if (!word || *word == "--") break;
+        if (name && word->starts_with('-') && *word != "-h" && *word != "--help")
+            *word = name + *word;
+    }
+    return args;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"sniper: a first-person sniper game with its own ads-mediation kit"};
@@ -16,21 +92,31 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string contentDir = SNIPER_CONTENT_DIR;
     cli.add_option("--data-dir", dataDir, "Where the store, log and outbox live")
-        ->default_str(app::DefaultDataDir().string());
-    cli.add_option("--content", contentDir, "The content folder")->capture_default_str();
+        ->default_str(app::DefaultDataDir().string())
+        ->check(kNotEmpty);
+    cli.add_option("--content", contentDir, "The content folder")
+        ->capture_default_str()
+        ->check(kNotEmpty);
 
     app::SimOptions sim;
     int untilScene = -1;
     auto* simCmd = cli.add_subcommand("sim", "Run the game headless, printing what happens");
-    simCmd->add_option("--seconds", sim.seconds, "Real seconds to simulate")->capture_default_str();
+    simCmd->add_option("--seconds", sim.seconds, "Real seconds to simulate")
+        ->capture_default_str()
+        ->check(FiniteRange(0.001, app::kMaxSimSeconds, "a number of seconds"));
     simCmd->add_option("--fps", sim.fps, "Frames per simulated second")
         ->capture_default_str()
-        ->check(CLI::Range(1.0, 1000.0));
-    simCmd->add_option("--seed", sim.seed, "Seed of the random numbers")->capture_default_str();
-    simCmd->add_option("--until-scene", untilScene,
-                       "Stop with exit 0 once this build index is the active scene");
-    simCmd->add_option("--scenario", sim.scenario, "Service stand-in scenario (JSON file)");
-    simCmd->add_option("--device", sim.device, "Device profile name");
+        ->check(FiniteRange(1.0, 1000.0, "a frame rate"));
+    simCmd->add_option("--seed", sim.seed, "Seed of the random numbers")
+        ->capture_default_str()
+        ->check(WholeRange<uint64_t>(0, UINT64_MAX));
+    simCmd
+        ->add_option("--until-scene", untilScene,
+                     "Stop with exit 0 once this build index is the active scene")
+        ->check(WholeRange<int>(0, INT32_MAX));
+    simCmd->add_option("--scenario", sim.scenario, "Service stand-in scenario (JSON file)")
+        ->check(kNotEmpty);
+    simCmd->add_option("--device", sim.device, "Device profile name")->check(kNotEmpty);
     simCmd
         ->add_option("--clock", sim.clock,
                      "The device's wall clock at the start, UTC (2026-05-01T10:00:00Z)")
@@ -64,14 +150,18 @@ int main(int argc, char** argv) {
 
     auto* prefsCmd = cli.add_subcommand("prefs", "Read or write the stored values");
     prefsCmd->require_subcommand(1);
-    prefsCmd->add_subcommand("list", "Every stored key with its type and value");
+    bool listJson = false;
+    auto* listCmd = prefsCmd->add_subcommand(
+        "list", "Every stored key with its type and value (tab-separated, escaped)");
+    listCmd->add_flag("--json", listJson, "A JSON array of {key, type, value}");
     std::string key, type, value;
     auto* getCmd = prefsCmd->add_subcommand("get", "Print one stored value alone");
-    getCmd->add_option("KEY", key)->required();
+    getCmd->add_option("KEY,--key", key)->required();
     auto* setCmd = prefsCmd->add_subcommand("set", "Store one value");
-    setCmd->add_option("KEY", key)->required();
+    setCmd->add_option("KEY,--key", key)->required();
     setCmd->add_option("TYPE", type)->required()->check(CLI::IsMember({"int", "float", "string"}));
-    setCmd->add_option("VALUE", value)->required();
+    setCmd->add_option("VALUE,--value", value, "Any text; one starting with '-' needs no '--'")
+        ->required();
 
     auto* contentCmd = cli.add_subcommand("content", "Content tools");
     contentCmd->require_subcommand(1);
@@ -80,10 +170,13 @@ int main(int argc, char** argv) {
     std::string eventsService;
     auto* eventsCmd = cli.add_subcommand(
         "events", "Print what the game sent to the analytics and attribution services");
-    eventsCmd->add_option("--service", eventsService, "Only this service's outbox");
+    eventsCmd->add_option("--service", eventsService, "Only this service's outbox")
+        ->check(kNotEmpty);
 
     try {
-        cli.parse(argc, argv);
+        std::vector<std::string> args = ProtectPrefsSetWords(argc, argv);
+        std::reverse(args.begin(), args.end());  // CLI11 takes them last word first
+        cli.parse(args);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
@@ -96,6 +189,10 @@ int main(int argc, char** argv) {
     }
 
     global.dataDir = dataDir.empty() ? app::DefaultDataDir() : std::filesystem::path(dataDir);
+    // The folder is the user's choice and may be reached through links; the files in it may not.
+    std::error_code ec;
+    if (auto resolved = std::filesystem::weakly_canonical(global.dataDir, ec); !ec)
+        global.dataDir = resolved;
     global.contentDir = contentDir;
     if (untilScene >= 0) sim.untilScene = untilScene;
     if (level > 0) sim.level = level;
@@ -103,7 +200,7 @@ int main(int argc, char** argv) {
     try {
         if (*simCmd) return app::RunSim(global, sim);
         if (*prefsCmd) {
-            if (prefsCmd->got_subcommand("list")) return app::RunPrefsList(global);
+            if (*listCmd) return app::RunPrefsList(global, listJson);
             if (*getCmd) return app::RunPrefsGet(global, key);
             if (*setCmd) return app::RunPrefsSet(global, key, type, value);
         }

@@ -1,9 +1,11 @@
 // prefs_command.cpp: `sniper prefs list | get KEY | set KEY TYPE VALUE`.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <variant>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/commands.h"
 #include "platform/core/log.h"
@@ -25,6 +27,41 @@ std::string_view TypeName(const platform::KeyValueStore::Value& v) {
     return "string";
 }
 
+/// Tab, newline, carriage return and backslash escaped, so each entry stays one line of three
+/// tab-separated columns whatever its key and value hold.
+std::string Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+nlohmann::json JsonValue(const platform::KeyValueStore::Value& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return *i;
+    if (auto* f = std::get_if<float>(&v)) {
+        if (std::isfinite(*f)) return *f;
+        return std::isnan(*f) ? "nan" : (*f > 0 ? "inf" : "-inf");
+    }
+    return std::get<std::string>(v);
+}
+
 std::unique_ptr<platform::KeyValueStore> OpenStore(const GlobalOptions& global,
                                                    platform::Log& log) {
     log.AddStderrSink(platform::LogLevel::Warning);
@@ -33,11 +70,24 @@ std::unique_ptr<platform::KeyValueStore> OpenStore(const GlobalOptions& global,
 
 }  // namespace
 
-int RunPrefsList(const GlobalOptions& global) {
+int RunPrefsList(const GlobalOptions& global, bool json) {
     platform::Log log;
     auto store = OpenStore(global, log);
+    if (json) {
+        // One entry per line. Bytes that are not UTF-8 (stored by other tools) cannot be JSON
+        // text: they are replaced.
+        std::string out = "[";
+        for (auto& e : store->List()) {
+            nlohmann::json entry{
+                {"key", e.key}, {"type", TypeName(e.value)}, {"value", JsonValue(e.value)}};
+            out += (out.size() > 1 ? ",\n " : "\n ") +
+                   entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+        fmt::print("{}\n]\n", out);
+        return 0;
+    }
     for (auto& e : store->List())
-        fmt::print("{}\t{}\t{}\n", e.key, TypeName(e.value), Format(e.value));
+        fmt::print("{}\t{}\t{}\n", Escape(e.key), TypeName(e.value), Escape(Format(e.value)));
     return 0;
 }
 
@@ -76,7 +126,11 @@ int RunPrefsSet(const GlobalOptions& global, const std::string& key, const std::
     } else {
         store->SetString(key, value);
     }
-    store->Save();
+    if (!store->Save()) {
+        std::fprintf(stderr, "sniper: the value was not stored: %s\n",
+                     store->CommitError().c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -1,7 +1,10 @@
 // sim_command.cpp: `sniper sim`: the game headless, at a fixed frame rate, printing what happens.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/background_timeline.h"
 #include "app/commands.h"
@@ -26,6 +29,18 @@ namespace {
 /// stop (and in the first frame back).
 void SetBackground(platform::Engine& engine, bool background) {
     engine.Module<platform::Device>().SetPaused(background);
+}
+
+/// "build indices 0 to 40" (or the list when it has gaps).
+std::string BuildIndexRange(platform::Engine& engine) {
+    std::vector<int> indices;
+    for (const auto& e : engine.scenes().buildEntries())
+        indices.push_back(e.index);
+    std::sort(indices.begin(), indices.end());
+    if (indices.empty()) return "there are none";
+    if (indices.back() - indices.front() + 1 == static_cast<int>(indices.size()))
+        return fmt::format("build indices {} to {}", indices.front(), indices.back());
+    return fmt::format("build indices {}", fmt::join(indices, ", "));
 }
 
 }  // namespace
@@ -93,6 +108,11 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
             std::fflush(stdout);
         });
     if (!engine.scenes().LoadBuildIndex().empty()) return 1;
+    if (options.untilScene && !engine.scenes().FindBuildEntry(*options.untilScene)) {
+        std::fprintf(stderr, "sniper: --until-scene %d: no scene has that build index (%s)\n",
+                     *options.untilScene, BuildIndexRange(engine).c_str());
+        return 2;
+    }
     engine.scenes().LoadScene(0);
 
     const double frame = 1.0 / options.fps;
@@ -117,7 +137,9 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
     double backgroundSince = 0;
     bool background = false;
     size_t nextSwitch = 0;
-    while (timeline + 1e-9 < end && !engine.quitRequested()) {
+    int result = 0;
+    bool done = false;
+    while (!done && timeline + 1e-9 < end && !engine.quitRequested()) {
         for (; nextSwitch < switches.size() && switches[nextSwitch].at <= timeline + 1e-9;
              ++nextSwitch) {
             background = switches[nextSwitch].background;
@@ -136,16 +158,22 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
         } else {
             engine.Tick(frame);
             showCalls();
-            if (reached()) return 0;
+            done = reached();
         }
         timeline += frame;
     }
-    if (options.untilScene) {
+    if (options.untilScene && !done) {
         std::fprintf(stderr, "sniper: scene %d was not reached within %.1f s\n",
                      *options.untilScene, options.seconds);
-        return 1;
+        result = 1;
     }
-    return 0;
+    // What did not reach the disk makes the run a failure, though the run itself went on.
+    if (!engine.Shutdown()) result = 1;
+    if (engine.log().LostWrites()) {
+        std::fprintf(stderr, "sniper: some log or outbox lines of this run were not written\n");
+        result = 1;
+    }
+    return result;
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
+
+#include "platform/core/append_file.h"
 
 namespace platform {
 
@@ -55,14 +57,32 @@ int Log::AddStderrSink(LogLevel minLevel) {
 }
 
 int Log::AddFileSink(const std::string& path, LogLevel minLevel) {
-    auto file = std::make_shared<std::ofstream>(path, std::ios::app);
-    if (!*file) return -1;
+    auto file = std::make_shared<AppendFile>(path);
+    if (!file->ok()) {
+        ReportLostWrites(path, file->error());
+        return -1;
+    }
     return AddSinkEntry(
-        [file](LogLevel level, std::string_view line) {
-            *file << '[' << LogLevelName(level) << "] " << line << '\n';
-            file->flush();
+        [this, file](LogLevel level, std::string_view line) {
+            // One write per line: a killed run keeps every line it logged.
+            std::string text = "[" + std::string(LogLevelName(level)) + "] ";
+            text.append(line).push_back('\n');
+            if (!file->Append(text)) ReportLostWrites(file->path().string(), file->error());
         },
         minLevel, true);
+}
+
+void Log::ReportLostWrites(const std::string& file, const std::string& reason) {
+    std::lock_guard lock(lostMutex_);
+    if (std::find(lostFiles_.begin(), lostFiles_.end(), file) != lostFiles_.end()) return;
+    lostFiles_.push_back(file);
+    std::fprintf(stderr, "sniper: cannot write %s: %s; its lines are dropped from here on\n",
+                 file.c_str(), reason.c_str());
+}
+
+bool Log::LostWrites() const {
+    std::lock_guard lock(lostMutex_);
+    return !lostFiles_.empty();
 }
 
 void Log::Write(LogLevel level, std::string_view line) {

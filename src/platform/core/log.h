@@ -32,11 +32,18 @@ public:
     void RemoveSink(int id);
     /// Sink that writes "[level] line" to stderr.
     int AddStderrSink(LogLevel minLevel = LogLevel::Warning);
-    /// Sink that appends to a file; returns -1 if the file cannot be opened.
+    /// Sink that appends to a file (never through a symbolic link); returns -1, and reports the
+    /// lost lines (ReportLostWrites), when the file cannot be opened.
     int AddFileSink(const std::string& path, LogLevel minLevel = LogLevel::Debug);
     /// Turns the default log's ordinary lines on or off (on at start).
     void SetDefaultLogEnabled(bool enabled);
     bool defaultLogEnabled() const;
+
+    /// Lines meant for `file` are being dropped (`reason`): said once per file on stderr, so a
+    /// run that goes on without its log or outbox cannot look complete. Thread-safe.
+    void ReportLostWrites(const std::string& file, const std::string& reason);
+    /// True once any write was reported lost (`sim` exits 1 at the end then).
+    bool LostWrites() const;
 
     void Write(LogLevel level, std::string_view line);
     void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
@@ -71,6 +78,8 @@ private:
     bool defaultEnabled_ = true;
     std::vector<Entry> sinks_;
     int nextId_ = 1;
+    mutable std::mutex lostMutex_;  // apart from mutex_: sinks report while a line is written
+    std::vector<std::string> lostFiles_;
 };
 
 /// Collects log lines in memory; for tests.

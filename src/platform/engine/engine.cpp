@@ -29,6 +29,11 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    Shutdown();
+}
+
+bool Engine::Shutdown() {
+    if (shuttingDown_) return true;
     shuttingDown_ = true;
     for (auto& m : modules_)
         m->OnShutdown();
@@ -42,7 +47,10 @@ Engine::~Engine() {
     lateUpdaters_.clear();
     fixedUpdaters_.clear();
     pendingStart_.clear();
-    if (store_) store_->Save();
+    if (!store_ || store_->Save()) return true;
+    log_.Errorf("store: {} change(s) not written at exit: {}", store_->PendingCount(),
+                store_->CommitError());
+    return false;
 }
 
 // ---- objects ---------------------------------------------------------------------------------

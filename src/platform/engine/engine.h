@@ -66,7 +66,12 @@ struct EngineConfig {
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
+    /// Shuts down (see Shutdown) when that has not been done.
     ~Engine();
+    /// Ends the run: modules shut down, every object is destroyed, the store makes its last
+    /// commit. False when that commit failed (logged, naming the file and the reason). The
+    /// engine is not used afterwards; calling it again does nothing.
+    bool Shutdown();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 

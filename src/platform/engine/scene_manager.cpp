@@ -1,6 +1,7 @@
 #include "platform/engine/scene_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -51,40 +52,41 @@ std::vector<ContentIssue> SceneManager::LoadBuildIndex() {
     indexLoaded_ = true;
     build_.clear();
     std::vector<ContentIssue> issues;
-    auto path = engine_.config().contentDir / "scenes" / "index.json";
-    json doc;
-    try {
-        doc = ReadJsonFile(path);
-    } catch (const ContentError& e) {
-        issues.push_back(e.issue());
-        return issues;
-    }
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        issues.push_back({path.string(), "", "scenes", "expected {\"scenes\": [...]}"});
-        return issues;
-    }
-    size_t i = 0;
-    for (const json& s : doc["scenes"]) {
-        std::string where = fmt::format("scenes[{}]", i++);
-        if (!s.is_object() || !s.contains("index") || !s["index"].is_number_integer() ||
-            !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
-            !s["file"].is_string()) {
-            issues.push_back({path.string(), "", where, "needs \"index\", \"name\" and \"file\""});
-            continue;
+    const auto& content = engine_.config().contentDir;
+    auto path = content / "scenes" / "index.json";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        issues.push_back({content.string(), "", "", "the content folder does not exist"});
+    } else if (std::filesystem::is_empty(content, ec)) {
+        issues.push_back({content.string(), "", "", "the content folder is empty"});
+    } else if (auto doc = ReadJsonFile(path, issues)) {
+        ContentNode root(*doc, path.string(), issues);
+        if (root.Object({"scenes"}) && root.Require({"scenes"})) {
+            auto scenes = root.Child("scenes");
+            if (!scenes->value().is_array() || scenes->value().empty())
+                scenes->Issue("expected a list of {\"index\", \"name\", \"file\"}, at least one");
+            for (const ContentNode& s :
+                 scenes->value().is_array() ? scenes->Items() : std::vector<ContentNode>{}) {
+                if (!s.Object({"index", "name", "file"})) continue;
+                const size_t before = issues.size();
+                s.Require({"index", "name", "file"});
+                BuildEntry e;
+                s.Int("index", e.index, 0, std::numeric_limits<int>::max());
+                s.String("name", e.name, false);
+                s.String("file", e.file, false);
+                if (issues.size() != before) continue;
+                if (FindBuildEntry(e.index)) {
+                    s.Issue("index", fmt::format("build index {} used twice", e.index));
+                    continue;
+                }
+                if (e.file.find("..") != std::string::npos ||
+                    e.file.find('/') != std::string::npos) {
+                    s.Issue("file", "must be a file name in the scenes folder");
+                    continue;
+                }
+                build_.push_back(std::move(e));
+            }
         }
-        BuildEntry e{s["index"].get<int>(), s["name"].get<std::string>(),
-                     s["file"].get<std::string>()};
-        if (FindBuildEntry(e.index)) {
-            issues.push_back(
-                {path.string(), "", where, fmt::format("build index {} used twice", e.index)});
-            continue;
-        }
-        if (e.file.find("..") != std::string::npos || e.file.find('/') != std::string::npos) {
-            issues.push_back(
-                {path.string(), "", where + ".file", "must be a file name in the scenes folder"});
-            continue;
-        }
-        build_.push_back(std::move(e));
     }
     for (auto& issue : issues)
         engine_.log().Error(issue.ToString());

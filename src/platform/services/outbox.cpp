@@ -8,8 +8,10 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-Outbox::Outbox(fs::path dataDir, size_t memoryCapacity)
-    : dir_(dataDir.empty() ? fs::path() : dataDir / "outbox"), capacity_(memoryCapacity) {}
+Outbox::Outbox(fs::path dataDir, Log* log, size_t memoryCapacity)
+    : dir_(dataDir.empty() ? fs::path() : dataDir / "outbox"),
+      capacity_(memoryCapacity),
+      log_(log) {}
 
 fs::path Outbox::FileFor(const fs::path& dataDir, std::string_view service) {
     return dataDir / "outbox" / (std::string(service) + ".jsonl");
@@ -41,12 +43,20 @@ void Outbox::Append(const Entry& entry) {
         fs::create_directories(dir_, ec);
         it = files_
                  .emplace(entry.service,
-                          std::ofstream(dir_ / (entry.service + ".jsonl"), std::ios::app))
+                          std::make_unique<AppendFile>(dir_ / (entry.service + ".jsonl")))
                  .first;
     }
-    // One flushed line per event: a killed run keeps every event it sent.
-    it->second << text << '\n';
-    it->second.flush();
+    // One write per event: a killed run keeps every event it sent.
+    text.push_back('\n');
+    AppendFile& file = *it->second;
+    if (!file.Append(text) && log_) {
+        std::error_code ec;
+        // "outbox" itself may be the problem (a file where the folder should be): said once.
+        if (fs::exists(dir_, ec) && !fs::is_directory(dir_, ec))
+            log_->ReportLostWrites(dir_.string(), "it is not a folder");
+        else
+            log_->ReportLostWrites(file.path().string(), file.error());
+    }
 }
 
 std::vector<nlohmann::ordered_json> Outbox::Lines(std::string_view service) const {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -22,14 +23,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/append_file.h"
+#include "platform/core/log.h"
 #include "platform/services/call_log.h"
 
 namespace platform {
 
 class Outbox {
 public:
-    /// Files under `<dataDir>/outbox/`; an empty `dataDir` keeps lines in memory only.
-    explicit Outbox(std::filesystem::path dataDir = {}, size_t memoryCapacity = 100000);
+    /// Files under `<dataDir>/outbox/`; an empty `dataDir` keeps lines in memory only. Lines a
+    /// file cannot take are reported to `log` (ReportLostWrites), once per file.
+    explicit Outbox(std::filesystem::path dataDir = {}, Log* log = nullptr,
+                    size_t memoryCapacity = 100000);
 
     struct Entry {
         std::string service;
@@ -57,7 +62,8 @@ private:
     size_t capacity_;
     mutable std::mutex mutex_;
     std::deque<nlohmann::ordered_json> memory_;
-    std::map<std::string, std::ofstream, std::less<>> files_;
+    Log* log_;
+    std::map<std::string, std::unique_ptr<AppendFile>, std::less<>> files_;
 };
 
 /// Prints the recorded outbox lines of `dataDir` (one service, or every outbox service in a fixed

@@ -16,7 +16,7 @@ ServiceContext::ServiceContext(Log& log, const std::filesystem::path& dataDir,
       scheduler_([this](const std::string& what) {
           log_.Errorf("services: a main-thread answer failed: {}", what);
       }),
-      outbox_(dataDir),
+      outbox_(dataDir, &log),
       settings_(std::move(settings)) {
     settings_.RegisterSecrets(masker_);
     preferences_ =

@@ -90,7 +90,10 @@ class DirLock {
 public:
     explicit DirLock(const fs::path& dir) {
         fs::path path = dir / kLockName;
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd_ < 0 && errno == ELOOP)
+            throw StoreError(fmt::format(
+                "lock file {} is a symbolic link; refusing to write through it", path.string()));
         if (fd_ < 0)
             throw StoreError(
                 fmt::format("cannot open lock file {}: {}", path.string(), std::strerror(errno)));
@@ -136,7 +139,8 @@ class StoreFile {
 public:
     /// Opens or creates `path` and loads every row into `rows`. Throws sqlite::Error or
     /// InvalidStore when the file cannot be used.
-    StoreFile(const fs::path& path, Map& rows, Log& log) : db_(CheckHeader(path)) {
+    StoreFile(const fs::path& path, Map& rows, Log& log, const char* vfs)
+        : db_(CheckHeader(path), vfs), path_(path.string()) {
         sqlite3_busy_timeout(db_.Handle(), 2000);
         // Validate before changing anything, so a foreign file is moved aside untouched. The
         // first statement reads the header: a damaged one fails here with SQLITE_NOTADB.
@@ -170,6 +174,7 @@ public:
         rollback_ = sqlite::Statement(db_, "ROLLBACK");
     }
 
+    /// Writes `batch` in one transaction; throws sqlite::Error when it does not reach the file.
     void Write(const Map& batch) {
         begin_.Run();
         try {
@@ -199,6 +204,8 @@ public:
         }
     }
 
+    const std::string& path() const { return path_; }
+
 private:
     /// Rejects a file that is not SQLite at all before SQLite sees it (SQLite would reset a
     /// stale -wal next to it, which should be moved aside intact). Returns the path as a string.
@@ -206,7 +213,17 @@ private:
         static constexpr char kMagic[16] = "SQLite format 3";  // with its terminating NUL
         std::error_code ec;
         auto size = fs::file_size(path, ec);
-        if (ec || size == 0) return path.string();  // missing or empty: a new database
+        if (ec || size == 0) {
+            // Missing or empty: a new database, unless a log of committed pages lies beside it
+            // (SQLite would drop that log and every value in it).
+            std::error_code walEc;
+            auto wal = fs::file_size(fs::path(path) += "-wal", walEc);
+            if (!walEc && wal > 0)
+                throw InvalidStore(
+                    fmt::format("the store file is {} but its write-ahead log holds {} bytes",
+                                ec ? "missing" : "empty", wal));
+            return path.string();
+        }
         char header[sizeof kMagic] = {};
         std::FILE* f = std::fopen(path.c_str(), "rb");
         if (!f) return path.string();  // let SQLite report why
@@ -275,6 +292,7 @@ private:
 
     // Destroyed in reverse: statements are finalized before the database closes.
     sqlite::Database db_;
+    std::string path_;
     sqlite::Statement begin_, upsert_, commit_, rollback_;
 };
 
@@ -302,21 +320,37 @@ fs::path MoveAside(const fs::path& file) {
     }
 }
 
+/// Refuses a data directory holding symbolic links: the store, its lock, the log and the outbox
+/// are written there, and a planted link would send those writes to another file of the owner.
+void RefuseLinks(const fs::path& dir) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (it->is_symlink(ec))
+            throw StoreError(fmt::format(
+                "data directory {} holds a symbolic link, {}; refusing to write through it "
+                "(remove the link or choose another --data-dir)",
+                dir.string(), it->path().string()));
+    }
+}
+
 class StoreImpl final : public KeyValueStore {
 public:
     StoreImpl() = default;
-    StoreImpl(const fs::path& dir, Log& log) : log_(&log) {
+    StoreImpl(const fs::path& dir, Log& log, const char* vfs) : log_(&log) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec)
             throw StoreError(
                 fmt::format("cannot create data directory {}: {}", dir.string(), ec.message()));
         lock_.emplace(dir);  // throws when someone else holds the directory
+        RefuseLinks(dir);
 
         fs::path path = dir / kFileName;
+        path_ = path.string();
         std::string reason;
         try {
-            file_.emplace(path, cache_, log);
+            file_.emplace(path, cache_, log, vfs);
             return;
         } catch (const InvalidStore& e) {
             reason = e.what();
@@ -330,14 +364,19 @@ public:
         log.Errorf("store: {} is not a valid store ({}); moved it aside as {} and starting afresh",
                    path.string(), reason, aside.string());
         try {
-            file_.emplace(path, cache_, log);
+            file_.emplace(path, cache_, log, vfs);
         } catch (const std::exception& e) {
             throw StoreError(fmt::format("cannot create store {}: {}", path.string(), e.what()));
         }
     }
 
     ~StoreImpl() override {
-        CommitIfDirty();
+        // The last chance: a failure here loses the changes, so it is said, unless the caller
+        // of a failed Save() was already told about these very changes.
+        std::string error;
+        size_t lost = Commit(error);
+        if (lost > 0 && !callerTold_)
+            log_->Errorf("store: {} change(s) lost at exit: {}", lost, error);
         file_.reset();  // closes SQLite (checkpointing the WAL) before the lock goes
         lock_.reset();
     }
@@ -362,34 +401,46 @@ public:
         Set(key, Value(std::string(value)));
     }
 
-    void Save() override { CommitIfDirty(); }
+    int32_t AddInt(std::string_view key, int64_t delta) override {
+        std::lock_guard lock(mutex_);
+        int32_t now = 0;
+        if (auto it = cache_.find(key); it != cache_.end())
+            if (auto* i = std::get_if<int32_t>(&it->second)) now = *i;
+        int32_t next = SaturatingAdd(now, delta);
+        SetLocked(key, Value(next));
+        return next;
+    }
+
+    bool Save() override {
+        std::string error;
+        bool ok = Commit(error) == 0;
+        std::lock_guard lock(mutex_);
+        if (!ok) callerTold_ = true;
+        return ok;
+    }
 
     void CommitIfDirty() override {
-        if (!file_) return;
-        std::lock_guard commitLock(commitMutex_);  // one commit at a time, in order
-        Map batch;
-        {
-            std::lock_guard lock(mutex_);
-            if (pending_.empty()) return;
-            batch.swap(pending_);
+        std::string error;
+        size_t failed = Commit(error);
+        std::lock_guard commitLock(commitMutex_);
+        if (failed > 0 && !frameFailureLogged_) {
+            log_->Errorf("store: cannot commit {} change(s), will retry at the next frame: {}",
+                         failed, error);
+            frameFailureLogged_ = true;
+        } else if (failed == 0 && frameFailureLogged_ && error.empty()) {
+            log_->Infof("store: commits to {} succeed again", path_);
+            frameFailureLogged_ = false;
         }
-        // Readers and writers go on while SQLite writes; only the swap above blocks them.
-        try {
-            file_->Write(batch);
-            if (commitFailing_) log_->Info("store: commits succeed again");
-            commitFailing_ = false;
-        } catch (const std::exception& e) {
-            {
-                // Keep the batch for the next commit, unless a newer write replaced a key.
-                std::lock_guard lock(mutex_);
-                for (auto& [key, value] : batch)
-                    pending_.try_emplace(key, std::move(value));
-            }
-            if (!commitFailing_)
-                log_->Errorf("store: cannot commit {} change(s), will retry: {}", batch.size(),
-                             e.what());
-            commitFailing_ = true;
-        }
+    }
+
+    std::string CommitError() const override {
+        std::lock_guard commitLock(commitMutex_);
+        return lastError_;
+    }
+
+    size_t PendingCount() const override {
+        std::lock_guard lock(mutex_);
+        return pending_.size();
     }
 
     std::vector<Entry> List() const override {
@@ -406,6 +457,37 @@ public:
     }
 
 private:
+    /// Commits the pending writes; returns how many did not reach the file (0 when nothing was
+    /// pending or all went), with the reason in `error`.
+    size_t Commit(std::string& error) {
+        if (!file_) return 0;
+        std::lock_guard commitLock(commitMutex_);  // one commit at a time, in order
+        Map batch;
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty()) return 0;
+            batch.swap(pending_);
+        }
+        // Readers and writers go on while SQLite writes; only the swap above blocks them.
+        try {
+            file_->Write(batch);
+            lastError_.clear();
+            return 0;
+        } catch (const std::exception& e) {
+            // Keep the batch for the next commit, unless a newer write replaced a key.
+            size_t failed = 0;
+            {
+                std::lock_guard lock(mutex_);
+                for (auto& [key, value] : batch)
+                    pending_.try_emplace(key, std::move(value));
+                failed = pending_.size();
+            }
+            lastError_ = fmt::format("cannot write {}: {}", path_, e.what());
+            error = lastError_;
+            return failed;
+        }
+    }
+
     template <class T>
     T Get(std::string_view key, T fallback) const {
         std::lock_guard lock(mutex_);
@@ -417,6 +499,10 @@ private:
 
     void Set(std::string_view key, Value value) {
         std::lock_guard lock(mutex_);
+        SetLocked(key, std::move(value));
+    }
+
+    void SetLocked(std::string_view key, Value value) {
         auto it = cache_.find(key);
         if (it == cache_.end()) {
             cache_.emplace(std::string(key), value);
@@ -425,6 +511,7 @@ private:
             it->second = value;
         }
         if (!file_) return;
+        callerTold_ = false;
         auto p = pending_.find(key);
         if (p == pending_.end())
             pending_.emplace(std::string(key), std::move(value));
@@ -433,20 +520,32 @@ private:
     }
 
     Log* log_ = nullptr;
+    std::string path_;
     std::optional<DirLock> lock_;
     std::optional<StoreFile> file_;  // empty for InMemory(); used only under commitMutex_
-    std::mutex commitMutex_;
-    bool commitFailing_ = false;  // guarded by commitMutex_
+    mutable std::mutex commitMutex_;
+    std::string lastError_;            // guarded by commitMutex_
+    bool frameFailureLogged_ = false;  // guarded by commitMutex_
 
-    mutable std::mutex mutex_;  // guards cache_ and pending_
+    mutable std::mutex mutex_;  // guards cache_, pending_ and callerTold_
     Map cache_;                 // every key's current value
     Map pending_;               // written since the last commit
+    bool callerTold_ = false;   // a failed Save() has reported the pending changes
 };
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& dataDir, Log& log) {
-    return std::make_unique<StoreImpl>(dataDir, log);
+int32_t SaturatingAdd(int32_t a, int64_t b) {
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+    // |b| may be near INT64_MAX: clamp it first so the sum cannot overflow.
+    b = std::clamp<int64_t>(b, lo - hi, hi - lo);
+    return static_cast<int32_t>(std::clamp<int64_t>(a + b, lo, hi));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& dataDir, Log& log,
+                                                   const char* vfs) {
+    return std::make_unique<StoreImpl>(dataDir, log, vfs);
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {

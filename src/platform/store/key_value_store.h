@@ -4,7 +4,10 @@
 // map at once and mark the key dirty; the engine commits all dirty keys in one SQLite transaction
 // at the end of each frame that changed something (CommitIfDirty) and at exit. Save() commits at
 // once. The file is SQLite in WAL mode, so a killed process leaves every key at its last committed
-// value. All methods are thread-safe.
+// value. A commit that fails (read-only or full disk) keeps its changes pending: the frame commit
+// retries at the next frame and logs the failure once, Save() tells its caller, and a failure at
+// exit is logged as lost changes; a failed write is never reported as success. The store's files
+// are opened without following symbolic links. All methods are thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,9 @@
 namespace platform {
 
 class Log;
+
+/// `a + b` clamped to the range of int32 (never wraps).
+int32_t SaturatingAdd(int32_t a, int64_t b);
 
 /// Opening failed for a reason the caller must report (e.g. another process holds the store).
 class StoreError : public std::runtime_error {
@@ -37,7 +43,10 @@ public:
     /// Opens (or creates) the store in `dataDir`. Throws StoreError when another process holds it.
     /// A file that is not a valid store is moved aside as `<file>.corrupt-N` and a fresh one
     /// starts. `log` (which must outlive the store) also receives later commit failures.
-    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& dataDir, Log& log);
+    /// `vfs` names a registered SQLite VFS to use instead of the default (tests inject write
+    /// failures through one).
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& dataDir, Log& log,
+                                               const char* vfs = nullptr);
     /// A store that lives only in memory (tests, throwaway runs).
     static std::unique_ptr<KeyValueStore> InMemory();
 
@@ -51,11 +60,21 @@ public:
     virtual void SetInt(std::string_view key, int32_t value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
+    /// Raises (or lowers) a stored whole number by `delta`, saturating at the limits of int32
+    /// instead of wrapping; returns the new value. Counters (sessions, coins, levels, wins,
+    /// impressions) are raised through this.
+    virtual int32_t AddInt(std::string_view key, int64_t delta) = 0;
 
-    /// Commits every pending write now.
-    virtual void Save() = 0;
-    /// Commits pending writes, if any; the engine calls this at the end of each frame.
+    /// Commits every pending write now. False when they did not reach the disk: they stay
+    /// pending and CommitError() says why; reporting it is the caller's part.
+    virtual bool Save() = 0;
+    /// Commits pending writes, if any; the engine calls this at the end of each frame. A failure
+    /// is logged once (with "will retry") until a commit succeeds again.
     virtual void CommitIfDirty() = 0;
+    /// Why the last commit failed, naming the file and the reason; "" after a success.
+    virtual std::string CommitError() const = 0;
+    /// Changes not yet on disk.
+    virtual size_t PendingCount() const = 0;
     /// Every stored key with its value, sorted by key.
     virtual std::vector<Entry> List() const = 0;
 };

@@ -58,8 +58,9 @@ private:
 
 class Database {
 public:
-    /// Opens (creating if missing) the database file; throws Error.
-    explicit Database(const std::string& path);
+    /// Opens (creating if missing) the database file, never through a symbolic link; `vfs` is
+    /// a registered VFS name or nullptr for the default. Throws Error.
+    explicit Database(const std::string& path, const char* vfs = nullptr);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
