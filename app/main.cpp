@@ -47,9 +47,9 @@ const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
     "not empty");
 
-/// `prefs set KEY TYPE VALUE` takes any text as KEY and VALUE, "-inf" and "-x" included: such a
-/// word is handed over as `--key=` / `--value=`, which CLI11 reads verbatim.
-std::vector<std::string> ProtectPrefsSetWords(int argc, char** argv) {
+/// `prefs get KEY` and `prefs set KEY TYPE VALUE` take any text as KEY and VALUE, "-inf" and "-x"
+/// included: such a word is handed over as `--key=` / `--value=`, which CLI11 reads verbatim.
+std::vector<std::string> ProtectPrefsWords(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto takesValue = [](const std::string& a) { return a == "--data-dir" || a == "--content"; };
     size_t i = 0;
@@ -70,8 +70,10 @@ std::vector<std::string> ProtectPrefsSetWords(int argc, char** argv) {
     std::string* word = nextWord();
     if (!word || *word != "prefs") return args;
     word = nextWord();
-    if (!word || *word != "set") return args;
-    for (const char* name : std::initializer_list<const char*>{"--key=", nullptr, "--value="}) {
+    if (!word || (*word != "set" && *word != "get")) return args;
+    std::vector<const char*> names = {"--key="};
+    if (*word == "set") names = {"--key=", nullptr, "--value="};
+    for (const char* name : names) {
         word = nextWord();
         if (!word || *word == "--") break;
         if (name && word->starts_with('-') && *word != "-h" && *word != "--help")
@@ -174,7 +176,7 @@ int main(int argc, char** argv) {
         ->check(kNotEmpty);
 
     try {
-        std::vector<std::string> args = ProtectPrefsSetWords(argc, argv);
+        std::vector<std::string> args = ProtectPrefsWords(argc, argv);
         std::reverse(args.begin(), args.end());  // CLI11 takes them last word first
         cli.parse(args);
     } catch (const CLI::CallForHelp& e) {

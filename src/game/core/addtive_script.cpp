@@ -186,7 +186,7 @@ void AddtiveScript::PayVictoryCoins(int coins) {
     if (auto* button = winNextBtn.get()) button->SetInteractable(false);
     if (auto* button = x2MultiplierBtn.get()) button->SetInteractable(false);
     platform::KeyValueStore& prefs = engine().prefs();
-    prefs.SetInt(StringsScript::Pref_Gold, prefs.GetInt(StringsScript::Pref_Gold, 0) + coins);
+    prefs.AddInt(StringsScript::Pref_Gold, coins);
     Invoke("GoToNextLevel_Delayed", 2.f);
 }
 
@@ -238,8 +238,7 @@ void AddtiveScript::GoingToNextLevel() {
     if (levelAdvanced_) return;
     levelAdvanced_ = true;
     platform::KeyValueStore& prefs = engine().prefs();
-    prefs.SetInt(StringsScript::Pref_LevelNumber,
-                 prefs.GetInt(StringsScript::Pref_LevelNumber, 0) + 1);
+    prefs.AddInt(StringsScript::Pref_LevelNumber, 1);
     const int level = prefs.GetInt(StringsScript::Pref_LevelNumber, 0);
     CustomAdsScript* facade = Facade();
     if (level < static_cast<int>(MissionSet.size()) && facade && facade->SkipMainMenu) {
@@ -275,8 +274,7 @@ void AddtiveScript::GoingToNextLevelAfterVideo() {
     if (levelAdvanced_) return;
     levelAdvanced_ = true;
     platform::KeyValueStore& prefs = engine().prefs();
-    prefs.SetInt(StringsScript::Pref_LevelNumber,
-                 prefs.GetInt(StringsScript::Pref_LevelNumber, 0) + 1);
+    prefs.AddInt(StringsScript::Pref_LevelNumber, 1);
     const int level = prefs.GetInt(StringsScript::Pref_LevelNumber, 0);
     if (level < static_cast<int>(MissionSet.size())) {
         prefs.SetInt(StringsScript::Pref_MissionToMenu, 0);
@@ -293,8 +291,7 @@ void AddtiveScript::ResetLevel() {
         coinsPaid_ = true;
         GameManager* session = GameManager::instance.get();
         platform::KeyValueStore& prefs = engine().prefs();
-        prefs.SetInt(StringsScript::Pref_Gold, prefs.GetInt(StringsScript::Pref_Gold, 0) +
-                                                   (session ? session->MissionLoseMoney : 0));
+        prefs.AddInt(StringsScript::Pref_Gold, session ? session->MissionLoseMoney : 0);
     }
     if (auto* ads = engine().FindObjectOfType<AdsOverlayPort>()) ads->GameEnd_Call_ShowAds();
     if (auto* reporter = gameAnalyticsHandler.get()) {

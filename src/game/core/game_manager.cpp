@@ -263,8 +263,7 @@ void GameManager::GameCompelteWin() {
     Show(WinPanalObj, true);
 
     platform::KeyValueStore& prefs = engine().prefs();
-    const int wins = prefs.GetInt(StringsScript::Pref_WinCount, 0) + 1;
-    prefs.SetInt(StringsScript::Pref_WinCount, wins);
+    const int wins = prefs.AddInt(StringsScript::Pref_WinCount, 1);
     if (wins > 2) {
         if (auto* multiplier = RewardMultiplierObj.get()) multiplier->additionValue = 1;
         if (auto* image = RewardClaimBtn.get()) image->sprite = NewClaimImg;
@@ -432,8 +431,9 @@ void GameManager::AddValueToGoldEvent() {
     if (IsWin) return;
     MissionLoseMoney +=
         ExplotionMultiplier * TotalExplotionShots + TotalHeadShots * HeadShotMultiplier;
-    SetText(LHeaderMoney, std::to_string(engine().prefs().GetInt(StringsScript::Pref_Gold, 0) +
-                                         MissionLoseMoney));
+    SetText(LHeaderMoney,
+            std::to_string(platform::SaturatingAdd(
+                engine().prefs().GetInt(StringsScript::Pref_Gold, 0), MissionLoseMoney)));
 }
 
 void GameManager::PlayCoinInBankSound() {

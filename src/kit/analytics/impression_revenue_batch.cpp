@@ -46,7 +46,7 @@ void ImpressionRevenueBatch::Drain() {
 
 void ImpressionRevenueBatch::CheckTheImpressionForRevenue(double _rev) {
     platform::KeyValueStore& prefs = engine().prefs();
-    impressionCount = prefs.GetInt(kImpressionCountKey, 0) + 1;
+    impressionCount = platform::SaturatingAdd(prefs.GetInt(kImpressionCountKey, 0), 1);
     custom_revenue_forImpressrion =
         ParseRevenueText(prefs.GetString(kRevenueKey, "0")).value_or(0.0);
     currentAccumulatedRevenue_OnImpression = custom_revenue_forImpressrion + _rev;

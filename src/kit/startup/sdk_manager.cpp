@@ -102,7 +102,7 @@ void SDKManager::InitializeStaticValues() {
 
 void SDKManager::StartMediationPlugin() {
     platform::KeyValueStore& prefs = engine().prefs();
-    prefs.SetInt(kSessionKey, prefs.GetInt(kSessionKey, 0) + 1);
+    prefs.AddInt(kSessionKey, 1);  // saturates: never wraps to a negative session
     InitializeStaticValues();
     StartCoroutine(StartInitializingPlugins());
     // In the same frame: the ad loading, which waits for the networks by itself.

@@ -2,13 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 namespace platform::sqlite {
 
 void Throw(sqlite3* db, int code, std::string_view what) {
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    throw Error(code, fmt::format("{}: {} (code {})", what, message ? message : "?", code));
+    // The system's reason says more than "disk I/O error" ("No space left on device").
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    std::string detail = sys != 0 ? fmt::format("; {}", std::strerror(sys)) : "";
+    throw Error(code,
+                fmt::format("{}: {} (code {}{})", what, message ? message : "?", code, detail));
 }
 
 Statement::Statement(Database& db, std::string_view sql) : db_(db.Handle()) {
@@ -51,8 +57,13 @@ bool Statement::Step() {
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     std::string sql = sqlite3_sql(stmt_) ? sqlite3_sql(stmt_) : "?";
-    sqlite3_reset(stmt_);
-    Throw(db_, rc, fmt::format("\"{}\" failed", sql));
+    // The reason first: the reset clears what the database remembers of the failure.
+    try {
+        Throw(db_, rc, fmt::format("\"{}\" failed", sql));
+    } catch (...) {
+        sqlite3_reset(stmt_);
+        throw;
+    }
 }
 
 void Statement::Reset() {
