@@ -132,11 +132,11 @@ int main(int argc, char** argv) {
     simCmd
         ->add_option("--pause-at", sim.pauseAt,
                      "Send the app to the background at this second of the run (repeatable)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteRange(0, app::kMaxSimSeconds, "a second of the run"));
     simCmd
         ->add_option("--resume-at", sim.resumeAt,
                      "Bring the app back to the foreground at this second (repeatable)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteRange(0, app::kMaxSimSeconds, "a second of the run"));
     simCmd->add_flag("--quiet", sim.quiet, "Print only scene loads");
     simCmd->add_flag("--calls", sim.showCalls,
                      "Print every call the service stand-ins receive, with its game time");

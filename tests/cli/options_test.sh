@@ -24,6 +24,9 @@ for v in inf 1e308 -5 nan 0 86401 x ""; do usage --seconds sim --seconds "$v"; d
 for v in nan 0 1001 inf; do usage --fps sim --fps "$v"; done
 for v in -1 18446744073709551616 1.5; do usage --seed sim --seed "$v"; done
 for v in -1 x 1.5; do usage --until-scene sim --until-scene "$v"; done
+for v in nan inf -1; do usage --pause-at sim --pause-at "$v"; done
+for v in nan 1e308; do usage --resume-at sim --resume-at "$v"; done
+for v in 0 100001 x; do usage --level sim --level "$v"; done
 usage --until-scene sim --seconds 1 --until-scene 99
 usage --scenario sim --scenario ""
 usage --device sim --device ""
