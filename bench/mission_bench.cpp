@@ -36,7 +36,7 @@ struct MissionRun {
         engine->scenes().LoadScene(37);
         for (int frames = 1; frames <= 10; ++frames) {
             engine->Tick(1.0 / 60);
-            GameManager* session = GameManager::instance.get();
+            GameManager* session = GameManager::Class(*engine).instance.get();
             if (!session) continue;
             auto* loader = engine->FindObjectOfType<AddtiveScript>();
             if (loader && loader->environmentLoaded()) return frames;

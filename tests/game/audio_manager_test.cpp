@@ -55,21 +55,21 @@ TEST(AudioManager, TheFirstManagerMakesOneSourcePerEntryANewcomerStaysSilent) {
     Audio_Manager& first = a.AddManager("First");
     Audio_Manager& second = a.AddManager("Second");
     a.engine.RunFrames(1);
-    EXPECT_EQ(Audio_Manager::instance.get(), &first);
+    EXPECT_EQ(Audio_Manager::Class(a.engine).instance.get(), &first);
     EXPECT_EQ(first.gameObject().GetComponents<platform::AudioSource>().size(), 4u);
     EXPECT_TRUE(second.gameObject().GetComponents<platform::AudioSource>().empty());
 
     second.PlaySound("GunFire");  // nothing to play, and no failure
-    Audio_Manager::ClickSound("GunFire");
+    Audio_Manager::ClickSound(a.engine, "GunFire");
     EXPECT_TRUE(a.Source(first, 0).isPlaying());
 
     a.engine.Destroy(first.gameObject());
     a.engine.RunFrames(1);
-    EXPECT_FALSE(Audio_Manager::instance) << "a destroyed manager reads as none";
-    Audio_Manager::ClickSound("GunFire");  // no manager: ignored
+    EXPECT_FALSE(Audio_Manager::Class(a.engine).instance) << "a destroyed manager reads as none";
+    Audio_Manager::ClickSound(a.engine, "GunFire");  // no manager: ignored
 
     Audio_Manager& next = a.AddManager("NextScene");
-    EXPECT_EQ(Audio_Manager::instance.get(), &next);
+    EXPECT_EQ(Audio_Manager::Class(a.engine).instance.get(), &next);
     EXPECT_EQ(next.gameObject().GetComponents<platform::AudioSource>().size(), 4u);
 }
 
@@ -111,11 +111,11 @@ TEST(AudioManager, MutingKeepsSourcesPlayingAndUnmutingRestoresWithoutRestart) {
     m.PlaySound("MissionBG");
     a.engine.RunFor(1.0);
     a.engine.prefs().SetInt("_Music", 0);
-    Audio_Manager::SetVolumes();
+    Audio_Manager::SetVolumes(a.engine);
     EXPECT_FLOAT_EQ(a.Source(m, 1).volume, 0.f);
     EXPECT_TRUE(a.Source(m, 1).isPlaying());
     a.engine.prefs().SetInt("_Music", 1);
-    Audio_Manager::SetVolumes();
+    Audio_Manager::SetVolumes(a.engine);
     EXPECT_FLOAT_EQ(a.Source(m, 1).volume, 0.6f);
     EXPECT_TRUE(a.Source(m, 1).isPlaying());
     EXPECT_NEAR(a.Source(m, 1).time(), 1.0, 0.05) << "not restarted";

@@ -77,12 +77,13 @@ TEST(CustomAdsScriptWithoutKit, RemoveAdsAndItsQueryUseTheStore) {
 
 TEST(CustomAdsScript, TheNewestFacadeIsTheInstance) {
     Facade f;
-    EXPECT_EQ(CustomAdsScript::Instance.get(), f.facade);
+    EXPECT_EQ(CustomAdsScript::Class(f.engine).Instance.get(), f.facade);
     auto& newer = f.engine.CreateObject("Second").AddComponent<CustomAdsScript>();
-    EXPECT_EQ(CustomAdsScript::Instance.get(), &newer);
+    EXPECT_EQ(CustomAdsScript::Class(f.engine).Instance.get(), &newer);
     f.engine.Destroy(newer.gameObject());
     f.engine.RunFrames(1);
-    EXPECT_FALSE(CustomAdsScript::Instance) << "a destroyed facade is none, not the older one";
+    EXPECT_FALSE(CustomAdsScript::Class(f.engine).Instance)
+        << "a destroyed facade is none, not the older one";
     EXPECT_TRUE(f.facade->gameObject().persistent());
 }
 

@@ -33,7 +33,7 @@ TEST_P(LoadingScreenTiming, ChangesAfterTheDelayInScaledTime) {
     screen.LoadScreenObject = platform::RefTo(picture);
     engine.time().SetTimeScale(c.timeScale);
 
-    LoadingScreen::SetActive(c.value, c.delay);
+    LoadingScreen::SetActive(engine, c.value, c.delay);
     constexpr double kFps = 100;
     const double start = engine.time().unscaledTime();
     std::optional<double> changedAfter;
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Delays, LoadingScreenTiming,
 TEST(LoadingScreen, WithoutALoadingScreenNothingHappens) {
     platform::Engine engine;
     platform::LogCapture log(engine.log(), platform::LogLevel::Warning);
-    ASSERT_FALSE(LoadingScreen::instance);
-    LoadingScreen::SetActive(true, 0);
+    ASSERT_FALSE(LoadingScreen::Class(engine).instance);
+    LoadingScreen::SetActive(engine, true, 0);
     engine.RunFrames(3);
     EXPECT_TRUE(log.Lines().empty());
 }
@@ -71,7 +71,7 @@ TEST(LoadingScreen, AMissingPictureSkipsOnlyItsOwnStep) {
     platform::Engine engine;
     auto& screen = engine.CreateObject("LoadingScreen").AddComponent<LoadingScreen>();
     platform::LogCapture log(engine.log(), platform::LogLevel::Warning);
-    LoadingScreen::SetActive(true, 0);
+    LoadingScreen::SetActive(engine, true, 0);
     engine.RunFrames(3);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_TRUE(screen.alive());

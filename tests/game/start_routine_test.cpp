@@ -61,7 +61,7 @@ struct FirstScene {
         engine.scenes().LoadScene(0);
         engine.Tick(1.0 / 60);
     }
-    CustomAdsScript& facade() { return *CustomAdsScript::Instance; }
+    CustomAdsScript& facade() { return *CustomAdsScript::Class(engine).Instance; }
     platform::GameObject& chest() { return *engine.FindByPath("ChestAndKeyManager"); }
     int activeScene() { return engine.scenes().GetActiveScene()->buildIndex; }
     /// Runs until a scene other than the first is active, at most `seconds` (the kit's start-up
@@ -151,7 +151,7 @@ TEST(StartRoutine, WaitsForTheSceneSwitcher) {
     run.engine.Destroy(*run.engine.FindByPath("GameplayManager"));
     run.engine.RunFrames(120);
     EXPECT_EQ(run.activeScene(), 0);
-    EXPECT_FALSE(GameplayManager::instance);
+    EXPECT_FALSE(GameplayManager::Class(run.engine).instance);
 
     run.engine.CreateObject("LateSwitcher").AddComponent<GameplayManager>();
     EXPECT_EQ(run.RunUntilSceneChanges(), 1);

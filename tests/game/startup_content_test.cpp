@@ -66,33 +66,34 @@ TEST(StartupContent, FreshRunEndsOnTheMainMenuWithTheFirstRunValues) {
         EXPECT_EQ(prefs.GetInt(key, -1), 1) << key;
 
     // The persistent objects of the first scene survived the switch.
-    ASSERT_TRUE(GameplayManager::instance);
-    ASSERT_TRUE(LoadingScreen::instance);
-    ASSERT_TRUE(CustomAdsScript::Instance);
-    EXPECT_TRUE(GameplayManager::instance->gameObject().persistent());
-    EXPECT_TRUE(LoadingScreen::instance->LoadScreenObject) << "the picture moves along";
-    EXPECT_TRUE(CustomAdsScript::Instance->gameObject().persistent());
+    ASSERT_TRUE(GameplayManager::Class(game.engine).instance);
+    ASSERT_TRUE(LoadingScreen::Class(game.engine).instance);
+    ASSERT_TRUE(CustomAdsScript::Class(game.engine).Instance);
+    EXPECT_TRUE(GameplayManager::Class(game.engine).instance->gameObject().persistent());
+    EXPECT_TRUE(LoadingScreen::Class(game.engine).instance->LoadScreenObject)
+        << "the picture moves along";
+    EXPECT_TRUE(CustomAdsScript::Class(game.engine).Instance->gameObject().persistent());
     EXPECT_EQ(game.engine.FindByPath("GameStarter"), nullptr) << "the starter stays behind";
 }
 
 TEST(StartupContent, DirectInGameOpensTheControllerAndTheAudioManagerChangesWithTheScene) {
     Game game;
     game.engine.prefs().SetInt("SS_MN", 5);
-    CustomAdsScript::Instance->DIRECT_IN_GAME = true;
+    CustomAdsScript::Class(game.engine).Instance->DIRECT_IN_GAME = true;
     platform::LogCapture log(game.engine.log());
     ASSERT_TRUE(game.RunUntilScene(37));
     EXPECT_EQ(log.Count("LoadingControllerScene"), 1u);
     game.engine.RunFrames(1);
-    ASSERT_TRUE(Audio_Manager::instance);
-    Audio_Manager* controllerAudio = Audio_Manager::instance.get();
+    ASSERT_TRUE(Audio_Manager::Class(game.engine).instance);
+    Audio_Manager* controllerAudio = Audio_Manager::Class(game.engine).instance.get();
     EXPECT_NE(controllerAudio->FindEntry("GunFire"), nullptr);
 
-    GameplayManager::instance->LoadMainMenu();
+    GameplayManager::Class(game.engine).instance->LoadMainMenu();
     ASSERT_TRUE(game.RunUntilScene(1));
     game.engine.RunFrames(1);
-    ASSERT_TRUE(Audio_Manager::instance) << "the menu's manager takes over";
-    EXPECT_NE(Audio_Manager::instance->FindEntry("BuyBtnSound"), nullptr);
-    EXPECT_EQ(Audio_Manager::instance->FindEntry("MissionBG"), nullptr);
+    ASSERT_TRUE(Audio_Manager::Class(game.engine).instance) << "the menu's manager takes over";
+    EXPECT_NE(Audio_Manager::Class(game.engine).instance->FindEntry("BuyBtnSound"), nullptr);
+    EXPECT_EQ(Audio_Manager::Class(game.engine).instance->FindEntry("MissionBG"), nullptr);
 }
 
 TEST(StartupContent, StoredProgressOutlivesTheRun) {

@@ -57,7 +57,7 @@ TEST(LoadingScriptInstance, TheFirstCreatedIsTheInstance) {
     platform::Engine engine;
     auto& first = engine.CreateObject("a").AddComponent<LoadingScript>();
     engine.CreateObject("b").AddComponent<LoadingScript>();
-    EXPECT_EQ(LoadingScript::Instance.get(), &first);
+    EXPECT_EQ(LoadingScript::Class(engine).Instance.get(), &first);
 }
 
 TEST(LowMemory, EachNoticeAsksForOneGarbageCollectionUntilTheScriptIsGone) {

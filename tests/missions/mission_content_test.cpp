@@ -242,8 +242,8 @@ TEST_P(RealController, LoadsTheEnvironmentOfTheStoredLevelsMission) {
     EXPECT_EQ(
         std::count(calls.begin(), calls.end(), fmt::format("SendLevelStart {} normal", c.level)),
         1);
-    ASSERT_TRUE(GameManager::instance);
-    GameManager& s = *GameManager::instance;
+    ASSERT_TRUE(GameManager::Class(engine).instance);
+    GameManager& s = *GameManager::Class(engine).instance;
     EXPECT_EQ(s.TotalBullets, missions[c.level]["MissionBullets"].get<int>());
     EXPECT_EQ(s.MissionWinMoney, missions[c.level]["WinMoney"].get<int>());
     EXPECT_EQ(s.LevelText->text, std::to_string(c.level));

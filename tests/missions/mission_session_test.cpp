@@ -123,8 +123,8 @@ TEST_P(VictoryPayout, BonusesBoostAndWinCount) {
     EXPECT_EQ(w.multiplier->additionValue, c.boosted ? 1 : 0);
     EXPECT_EQ(s.RewardClaimBtn->sprite.assetName, c.boosted ? "claim_boosted" : "");
     EXPECT_EQ(s.RewardImg[1]->sprite.assetName, c.boosted ? "zone1_boosted" : "");
-    EXPECT_TRUE(GameManager::IsGameEnd);
-    EXPECT_TRUE(GameManager::IsGameWon);
+    EXPECT_TRUE(GameManager::Class(w.engine).IsGameEnd);
+    EXPECT_TRUE(GameManager::Class(w.engine).IsGameWon);
     EXPECT_TRUE(s.WinPanalObj->activeSelf());
     EXPECT_TRUE(s.MainPanal->activeSelf());
     EXPECT_FALSE(s.PlayerCanves->activeSelf());
@@ -177,8 +177,8 @@ TEST_F(SessionTest, DefeatShowsItsScreenAddsTheBonusLaterAndRetryPaysIt) {
     s.TotalKills = 4;
     w.gunCamera->gameObject().SetActive(true);
     s.GameCompelteDefeat();
-    EXPECT_TRUE(GameManager::IsGameEnd);
-    EXPECT_FALSE(GameManager::IsGameWon);
+    EXPECT_TRUE(GameManager::Class(w.engine).IsGameEnd);
+    EXPECT_FALSE(GameManager::Class(w.engine).IsGameWon);
     EXPECT_TRUE(s.LosePanalObj->activeSelf());
     EXPECT_TRUE(w.backCamera->gameObject().activeSelf());
     EXPECT_FALSE(w.gunCamera->gameObject().activeSelf());
@@ -244,7 +244,7 @@ TEST_F(SessionTest, HostagePanelAtOnceDefeatTwoAndAHalfSecondsLater) {
     w.session->SetBulletText();
     ASSERT_TRUE(w.session->ChancePanal->activeSelf());
     w.session->HostageLose();
-    EXPECT_TRUE(GameManager::IsGameEnd);
+    EXPECT_TRUE(GameManager::Class(w.engine).IsGameEnd);
     EXPECT_TRUE(w.session->HostageLosePanal->activeSelf());
     EXPECT_FALSE(w.session->LosePanalObj->activeSelf());
     w.Run(2.4);
@@ -493,16 +493,40 @@ TEST_F(SessionTest, AChestShotHandsTheKeyToTheBonusWithTheStoredLevel) {
 }
 
 TEST_F(SessionTest, ANewMissionClearsTheEndFlagsOfTheLast) {
-    {
-        MissionWorld w;
-        w.Frames(2);
-        w.session->GameCompelteWin();
-    }
     MissionWorld w;
+    w.Frames(2);
+    w.session->GameCompelteWin();
+    ASSERT_TRUE(GameManager::Class(w.engine).IsGameEnd);
+    // The next mission's session, in the same run.
+    w.engine.Destroy(w.session->gameObject());
     w.Frames(1);
-    EXPECT_FALSE(GameManager::IsGameEnd);
-    EXPECT_FALSE(GameManager::IsGameWon);
-    EXPECT_EQ(GameManager::instance.get(), w.session);
+    auto& next = w.engine.CreateObject("NextSession").AddComponent<GameManager>();
+    w.Frames(1);
+    EXPECT_FALSE(GameManager::Class(w.engine).IsGameEnd);
+    EXPECT_FALSE(GameManager::Class(w.engine).IsGameWon);
+    EXPECT_EQ(GameManager::Class(w.engine).instance.get(), &next);
+}
+
+TEST_F(SessionTest, TwoRunsInOneProcessShareNoClassLevelState) {
+    WorldOptions counted;
+    counted.storedLevel = 8;  // bullets are counted down from level 6 on
+    MissionWorld ended(counted);
+    MissionWorld playing(counted);
+    ended.Frames(2);
+    playing.Frames(2);
+    ended.session->GameCompelteWin();
+    SlowMoBulletPort::Class(ended.engine).lstbult = true;
+    EXPECT_TRUE(GameManager::Class(ended.engine).IsGameEnd);
+    EXPECT_FALSE(GameManager::Class(playing.engine).IsGameEnd);
+    EXPECT_FALSE(GameManager::Class(playing.engine).IsGameWon);
+    EXPECT_FALSE(SlowMoBulletPort::Class(playing.engine).lstbult);
+    EXPECT_EQ(GameManager::Class(ended.engine).instance.get(), ended.session);
+    EXPECT_EQ(GameManager::Class(playing.engine).instance.get(), playing.session);
+    // The playing run still runs out of bullets into its revive chance, untouched by the other.
+    playing.session->TotalBullets = 0;
+    playing.session->EnemysLeft = 1;
+    playing.session->SetBulletText();
+    EXPECT_TRUE(playing.session->ChancePanal->activeSelf());
 }
 
 }  // namespace

@@ -12,15 +12,30 @@ namespace physics_test {
 namespace {
 
 TEST(LayerMaskTest, MasksByNameUseTheGameTable) {
-    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
-    EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
-    EXPECT_EQ(LayerMask::NameToLayer("no such layer"), -1);
-    EXPECT_EQ(LayerMask::NameToLayer(""), -1) << "unnamed layers are not found by an empty name";
-    EXPECT_EQ(LayerMask::GetMask({"Default", "Water", "no such layer"}), (1 << 0) | (1 << 4));
-    EXPECT_EQ(LayerMask::LayerToName(1), "TransparentFX");
-    EXPECT_EQ(LayerMask::LayerToName(3), "");
-    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    platform::Engine engine;
+    EXPECT_EQ(LayerMask::NameToLayer(engine, "Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer(engine, "Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::NameToLayer(engine, "UI"), 5);
+    EXPECT_EQ(LayerMask::NameToLayer(engine, "no such layer"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer(engine, ""), -1)
+        << "unnamed layers are not found by an empty name";
+    EXPECT_EQ(LayerMask::GetMask(engine, {"Default", "Water", "no such layer"}),
+              (1 << 0) | (1 << 4));
+    EXPECT_EQ(LayerMask::LayerToName(engine, 1), "TransparentFX");
+    EXPECT_EQ(LayerMask::LayerToName(engine, 3), "");
+    EXPECT_EQ(LayerMask::LayerToName(engine, 40), "");
+}
+
+TEST(LayerMaskTest, TheTableComesFromTheRunsContentFolder) {
+    testing_support::TempDir content;
+    content.Write("physics/layers.json", R"({"12": "OnlyInThisFolder"})");
+    platform::EngineConfig config;
+    config.contentDir = content.path();
+    platform::Engine run(config);
+    platform::Engine shipped;
+    EXPECT_EQ(LayerMask::NameToLayer(run, "OnlyInThisFolder"), 12);
+    EXPECT_EQ(LayerMask::NameToLayer(shipped, "OnlyInThisFolder"), -1);
+    EXPECT_EQ(LayerMask::GetMask(run, {"OnlyInThisFolder", "UI"}), (1 << 12) | (1 << 5));
 }
 
 TEST(LayerMaskTest, BitsAndLayers) {
@@ -113,8 +128,8 @@ TEST(LayerMaskTest, ScenesNameLayersAndMasksAndTheRayHonoursThem) {
 
     const Shooter& scope = *built.byId["scope"]->GetComponent<Shooter>();
     EXPECT_EQ(scope.mask.value,
-              LayerMask::GetMask({"Enemy", "Hostage", "MissionObject", "Environment"}));
-    EXPECT_EQ(built.byId["rig"]->layer(), LayerMask::NameToLayer("Player"));
+              LayerMask::GetMask(engine, {"Enemy", "Hostage", "MissionObject", "Environment"}));
+    EXPECT_EQ(built.byId["rig"]->layer(), LayerMask::NameToLayer(engine, "Player"));
     EXPECT_EQ(built.byId["bad"]->GetComponents<Shooter>()[1]->mask.value, 4608);
     EXPECT_EQ(built.byId["bad"]->GetComponents<Shooter>()[0]->mask.value, 0) << "left as it was";
 

@@ -62,7 +62,9 @@ public:
         auto* rig = movement();
         return rig ? rig->GunCameraFiring.get() : nullptr;
     }
-    game::core::GameManager* session() { return game::core::GameManager::instance.get(); }
+    game::core::GameManager* session() {
+        return game::core::GameManager::Class(engine).instance.get();
+    }
     platform::ScriptedInput& input() { return engine.Module<platform::Input>().scripted(); }
 
     platform::Engine engine;

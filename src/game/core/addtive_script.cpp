@@ -26,12 +26,12 @@ using platform::GameObject;
 
 namespace {
 
-CustomAdsScript* Facade() {
-    return CustomAdsScript::Instance.get();
+CustomAdsScript* Facade(platform::Engine& engine) {
+    return CustomAdsScript::Class(engine).Instance.get();
 }
 
-PlayerMovementPort* SessionRig() {
-    GameManager* session = GameManager::instance.get();
+PlayerMovementPort* SessionRig(platform::Engine& engine) {
+    GameManager* session = GameManager::Class(engine).instance.get();
     return session ? session->playerMovement.get() : nullptr;
 }
 
@@ -79,7 +79,7 @@ void AddtiveScript::Awake() {
     for (auto& mission : MissionSet)
         if (auto* m = mission.get()) m->SetActive(false);
 
-    if (Facade())
+    if (Facade(engine()))
         CustomAdsScript::SendLevel_Start(engine(), prefs.GetInt(StringsScript::Pref_LevelNumber, 0),
                                          "normal");
 
@@ -102,7 +102,7 @@ void AddtiveScript::Start() {
 }
 
 void AddtiveScript::HoldFirstMove() {
-    if (PlayerMovementPort* rig = SessionRig()) rig->StartFirstMove = true;
+    if (PlayerMovementPort* rig = SessionRig(engine())) rig->StartFirstMove = true;
     if (MissionDataSetter* setter = MissionAt(LevelNo - 1))
         if (PlayerMovementPort* rig = setter->ThePlayer.get()) rig->StartFirstMove = true;
 }
@@ -134,14 +134,14 @@ void AddtiveScript::LoadLevel(int LoadSceneVal) {
 }
 
 void AddtiveScript::SetMissionStartingSounds() {
-    if (IsTestModeMission && !Audio_Manager::instance) return;
+    if (IsTestModeMission && !Audio_Manager::Class(engine()).instance) return;
     StartCoroutine(MissionStartingSounds());
 }
 
 platform::Routine AddtiveScript::MissionStartingSounds() {
-    while (!Audio_Manager::instance)
+    while (!Audio_Manager::Class(engine()).instance)
         co_await YieldWaitSecondsScript::waitForSeconds0;
-    Audio_Manager& audio = *Audio_Manager::instance;
+    Audio_Manager& audio = *Audio_Manager::Class(engine()).instance;
     audio.StopSound_All();
     platform::Random& random = engine().random();
     auto play = [&](std::string_view entry, const std::vector<platform::AudioClip>& clips) {
@@ -162,10 +162,10 @@ void AddtiveScript::LoadedComplete(platform::AsyncOperation& async) {
             engine().log().Error(
                 fmt::format("environment scene {} did not load", setter->Connected_Scene));
         engine().scenes().SetActiveScene(setter->Connected_Scene);
-        PlayerMovementPort* rig = SessionRig();
+        PlayerMovementPort* rig = SessionRig(engine());
         if (rig) rig->StartFirstMove = false;
         if (PlayerMovementPort* own = setter->ThePlayer.get()) own->StartFirstMove = false;
-        if (CustomAdsScript* facade = Facade()) {
+        if (CustomAdsScript* facade = Facade(engine())) {
             // The offer releases the first move when it closes, so hold it only when there is
             // an offer to close.
             GameObject* offer = InGameTryPacks.get();
@@ -177,7 +177,7 @@ void AddtiveScript::LoadedComplete(platform::AsyncOperation& async) {
             }
         }
     }
-    LoadingScreen::SetActive(false, 0);
+    LoadingScreen::SetActive(engine(), false, 0);
 }
 
 void AddtiveScript::PayVictoryCoins(int coins) {
@@ -193,43 +193,44 @@ void AddtiveScript::PayVictoryCoins(int coins) {
 namespace {
 /// The victory screen's buttons pay only for a won mission, the defeat screen's only for a lost
 /// one; a stray call of the other kind must not pay or replay.
-bool MissionWon() {
-    GameManager* session = GameManager::instance.get();
+bool MissionWon(platform::Engine& engine) {
+    GameManager* session = GameManager::Class(engine).instance.get();
     return session && session->MissionEnded() && session->IsWin;
 }
-bool MissionNotWon() {
-    GameManager* session = GameManager::instance.get();
+bool MissionNotWon(platform::Engine& engine) {
+    GameManager* session = GameManager::Class(engine).instance.get();
     return !session || !session->MissionEnded() || !session->IsWin;
 }
 }  // namespace
 
 void AddtiveScript::GotoNextLevel() {
-    if (!MissionWon()) return;
+    if (!MissionWon(engine())) return;
     if (auto* m = multiplier.get(); m && m->rewardGiven) {
         GoToNextLevel_Delayed();
         return;
     }
     if (coinsPaid_) return;
-    PayVictoryCoins(GameManager::instance->MissionWinMoney);
+    PayVictoryCoins(GameManager::Class(engine()).instance->MissionWinMoney);
 }
 
 void AddtiveScript::GotoNextLevel_2X_Reward() {
-    CustomAdsScript* facade = Facade();
+    CustomAdsScript* facade = Facade(engine());
     if (!facade) return;
     platform::Ref<AddtiveScript> self = platform::RefTo(*this);
     facade->ShowRewardedVideo("WinScreen2X", [self] {
         AddtiveScript* loader = self.get();
-        if (!loader || loader->coinsPaid_ || !MissionWon()) return;
-        GameManager& session = *GameManager::instance;
+        if (!loader || loader->coinsPaid_ || !MissionWon(loader->engine())) return;
+        GameManager& session = *GameManager::Class(loader->engine()).instance;
         loader->PayVictoryCoins(2 * session.MissionWinMoney);
         session.UpdateGoldHeaderTexts(0);
     });
 }
 
 void AddtiveScript::GoToNextLevel_Delayed() {
-    CustomAdsScript* facade = Facade();
+    CustomAdsScript* facade = Facade(engine());
     if (facade && LevelNo == facade->RateUsLevel)
-        if (auto* review = KorvaneMediation::RateUSAPI::RateUsAPIScript::Instance.get())
+        if (auto* review =
+                KorvaneMediation::RateUSAPI::RateUsAPIScript::Class(engine()).Instance.get())
             review->RequestReview();
     GoingToNextLevel();
 }
@@ -240,10 +241,10 @@ void AddtiveScript::GoingToNextLevel() {
     platform::KeyValueStore& prefs = engine().prefs();
     prefs.AddInt(StringsScript::Pref_LevelNumber, 1);
     const int level = prefs.GetInt(StringsScript::Pref_LevelNumber, 0);
-    CustomAdsScript* facade = Facade();
+    CustomAdsScript* facade = Facade(engine());
     if (level < static_cast<int>(MissionSet.size()) && facade && facade->SkipMainMenu) {
         prefs.SetInt(StringsScript::Pref_MissionToMenu, 0);
-        LoadingScreen::SetActive(true, 0);
+        LoadingScreen::SetActive(engine(), true, 0);
         LoadControllerScene();
     } else {
         prefs.SetInt(StringsScript::Pref_MissionToMenu, 1);
@@ -286,10 +287,10 @@ void AddtiveScript::GoingToNextLevelAfterVideo() {
 }
 
 void AddtiveScript::ResetLevel() {
-    if (!MissionNotWon()) return;
+    if (!MissionNotWon(engine())) return;
     if (!coinsPaid_) {
         coinsPaid_ = true;
-        GameManager* session = GameManager::instance.get();
+        GameManager* session = GameManager::Class(engine()).instance.get();
         platform::KeyValueStore& prefs = engine().prefs();
         prefs.AddInt(StringsScript::Pref_Gold, session ? session->MissionLoseMoney : 0);
     }
@@ -314,14 +315,14 @@ void AddtiveScript::GotoMainMenuLosePanelBtn() {
 }
 
 void AddtiveScript::GoingToMainMenu() {
-    LoadingScreen::SetActive(true, 0);
+    LoadingScreen::SetActive(engine(), true, 0);
     StopAllCoroutines();
     LoadMainMenuScene();
 }
 
 void AddtiveScript::LoadControllerScene() {
     engine().time().SetTimeScale(1.f);
-    if (GameplayManager* switcher = GameplayManager::instance.get()) {
+    if (GameplayManager* switcher = GameplayManager::Class(engine()).instance.get()) {
         switcher->LoadController();
         return;
     }
@@ -331,7 +332,7 @@ void AddtiveScript::LoadControllerScene() {
 
 void AddtiveScript::LoadMainMenuScene() {
     engine().time().SetTimeScale(1.f);
-    if (GameplayManager* switcher = GameplayManager::instance.get()) {
+    if (GameplayManager* switcher = GameplayManager::Class(engine()).instance.get()) {
         switcher->LoadMainMenu();
         return;
     }

@@ -5,8 +5,6 @@
 
 namespace game::core {
 
-platform::Ref<Audio_Manager> Audio_Manager::instance;
-
 void Audio_Manager::Fields(platform::FieldVisitor& v) {
     v("NormalSoundVolume", NormalSoundVolume);
     v("NormalMusicVolume", NormalMusicVolume);
@@ -14,7 +12,7 @@ void Audio_Manager::Fields(platform::FieldVisitor& v) {
 }
 
 void Audio_Manager::Awake() {
-    if (!platform::InstanceHolder::ClaimFirst(instance, *this)) return;
+    if (!platform::InstanceHolder::ClaimFirst(Class(engine()).instance, *this)) return;
     for (Audio_Variables& entry : Audios) {
         // Play-on-enable settles at the end of the frame, so the flags set here still apply.
         auto& source = gameObject().AddComponent<platform::AudioSource>();
@@ -28,7 +26,7 @@ void Audio_Manager::Awake() {
 }
 
 void Audio_Manager::Start() {
-    SetVolumes();
+    SetVolumes(engine());
 }
 
 Audio_Variables* Audio_Manager::FindEntry(std::string_view name) {
@@ -70,8 +68,8 @@ void Audio_Manager::SetSoundClip(std::string_view Audio_OBJ_name, const platform
     if (source && clip.valid()) source->clip = clip;
 }
 
-void Audio_Manager::SetVolumes() {
-    Audio_Manager* manager = instance.get();
+void Audio_Manager::SetVolumes(platform::Engine& engine) {
+    Audio_Manager* manager = Class(engine).instance.get();
     if (!manager) return;
     platform::KeyValueStore& prefs = manager->engine().prefs();
     const bool soundOn = prefs.GetInt(StringsScript::Pref_Sound, 1) == 1;
@@ -86,12 +84,12 @@ void Audio_Manager::SetVolumes() {
     }
 }
 
-void Audio_Manager::ClickSound(std::string_view SoundVal) {
-    if (Audio_Manager* manager = instance.get()) manager->PlaySound(SoundVal);
+void Audio_Manager::ClickSound(platform::Engine& engine, std::string_view SoundVal) {
+    if (Audio_Manager* manager = Class(engine).instance.get()) manager->PlaySound(SoundVal);
 }
 
-void Audio_Manager::ClickSoundOff(std::string_view SoundVal) {
-    if (Audio_Manager* manager = instance.get()) manager->StopSound(SoundVal);
+void Audio_Manager::ClickSoundOff(platform::Engine& engine, std::string_view SoundVal) {
+    if (Audio_Manager* manager = Class(engine).instance.get()) manager->StopSound(SoundVal);
 }
 
 const platform::MethodTable& Audio_Manager::Methods() const {

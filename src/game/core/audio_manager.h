@@ -13,14 +13,21 @@
 
 #include "game/core/audio_variables.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 
 namespace game::core {
 
 class Audio_Manager : public platform::Component {
 public:
-    /// The manager of the scene now loaded.
-    static platform::Ref<Audio_Manager> instance;
+    struct ClassState {
+        /// The manager of the scene now loaded.
+        platform::Ref<Audio_Manager> instance;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
 
     /// Volume of every Sound entry while sound is on.
     float NormalSoundVolume = 0.5f;
@@ -41,12 +48,12 @@ public:
     void SetSoundClip(std::string_view Audio_OBJ_name, const platform::AudioClip& clip);
     /// Applies the stored "_Music" and "_Sound" settings (default on) to every entry of the
     /// current manager; sources keep playing, a muted one at volume 0.
-    static void SetVolumes();
+    static void SetVolumes(platform::Engine& engine);
     /// PlaySound on the current manager, if there is one. Scene files bind buttons to it by
     /// name ("ClickSound" with the sound's name).
-    static void ClickSound(std::string_view SoundVal);
+    static void ClickSound(platform::Engine& engine, std::string_view SoundVal);
     /// StopSound on the current manager, if there is one; bindable as "ClickSoundOff".
-    static void ClickSoundOff(std::string_view SoundVal);
+    static void ClickSoundOff(platform::Engine& engine, std::string_view SoundVal);
 
     /// The first entry named `name`, or nullptr.
     Audio_Variables* FindEntry(std::string_view name);
@@ -57,8 +64,8 @@ public:
     const platform::MethodTable& Methods() const override;
 
 private:
-    void ClickSoundBinding(const std::string& SoundVal) { ClickSound(SoundVal); }
-    void ClickSoundOffBinding(const std::string& SoundVal) { ClickSoundOff(SoundVal); }
+    void ClickSoundBinding(const std::string& SoundVal) { ClickSound(engine(), SoundVal); }
+    void ClickSoundOffBinding(const std::string& SoundVal) { ClickSoundOff(engine(), SoundVal); }
 };
 
 }  // namespace game::core

@@ -9,9 +9,8 @@ namespace game::core {
 void Audio_OnClick::Start() {
     auto* button = GetComponent<platform::Button>();
     if (!button) return;
-    button->onClick.AddListener([] {
-        if (Audio_Manager::instance) Audio_Manager::ClickSound("BuyBtnSound");
-    });
+    button->onClick.AddListener(
+        [&run = engine()] { Audio_Manager::ClickSound(run, "BuyBtnSound"); });
 }
 
 }  // namespace game::core

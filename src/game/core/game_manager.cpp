@@ -20,10 +20,6 @@ using KorvaneMediation::CustomAdsScript;
 using platform::GameObject;
 using platform::Ref;
 
-platform::Ref<GameManager> GameManager::instance;
-bool GameManager::IsGameEnd = false;
-bool GameManager::IsGameWon = false;
-
 namespace {
 
 void Show(const Ref<GameObject>& object, bool active) {
@@ -39,8 +35,8 @@ void SetText(const Ref<platform::Text>& text, std::string value) {
     if (platform::Text* t = text.get()) t->text = std::move(value);
 }
 
-CustomAdsScript* Facade() {
-    return CustomAdsScript::Instance.get();
+CustomAdsScript* Facade(platform::Engine& engine) {
+    return CustomAdsScript::Class(engine).Instance.get();
 }
 
 }  // namespace
@@ -122,7 +118,7 @@ void GameManager::Fields(platform::FieldVisitor& v) {
 }
 
 void GameManager::Awake() {
-    CustomAdsScript* facade = Facade();
+    CustomAdsScript* facade = Facade(engine());
     if (facade && facade->newLevels) {
         Show(NewMissionLoader, true);
         Show(newwinpanelUI, true);
@@ -132,7 +128,7 @@ void GameManager::Awake() {
         Show(oldWinpanelUI, true);
         Show(oldLosepanelUI, true);
     }
-    platform::InstanceHolder::ClaimFirst(instance, *this);
+    platform::InstanceHolder::ClaimFirst(Class(engine()).instance, *this);
     TotalKills = 0;
     TotalHeadShots = 0;
     TotalExplotionShots = 0;
@@ -142,8 +138,8 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    IsGameEnd = false;
-    IsGameWon = false;
+    Class(engine()).IsGameEnd = false;
+    Class(engine()).IsGameWon = false;
     // Unused assets are never held by the headless model, so there is nothing to unload here.
     Show(BulletUnlimitedIcon, UnlimitedBullets);
     if (platform::Text* text = BulletText.get()) text->gameObject().SetActive(!UnlimitedBullets);
@@ -174,7 +170,7 @@ void GameManager::PlayAnimationOf(GameObject* object) {
 
 void GameManager::PlayRandomClip(std::string_view entry,
                                  const std::vector<platform::AudioClip>& clips) {
-    Audio_Manager* audio = Audio_Manager::instance.get();
+    Audio_Manager* audio = Audio_Manager::Class(engine()).instance.get();
     if (!audio) return;
     if (clips.empty()) {
         // No clips listed: the entry's own clip plays.
@@ -200,9 +196,9 @@ void GameManager::SetBulletText() {
         Show(MoreBulletsBtnGameplay, TotalBullets < 3);
     }
     // Once an ending has begun the revive panel must not open over the end screens.
-    const bool ended = IsGameEnd || MissionEnded();
-    if (!SlowMoBulletPort::Class(engine()).lstbult && !IsGameWon && !ended && TotalBullets <= 0 &&
-        EnemysLeft > 0) {
+    const bool ended = Class(engine()).IsGameEnd || MissionEnded();
+    if (!SlowMoBulletPort::Class(engine()).lstbult && !Class(engine()).IsGameWon && !ended &&
+        TotalBullets <= 0 && EnemysLeft > 0) {
         CanvesLocker(true);
         Show(ChancePanal, true);
     }
@@ -252,8 +248,8 @@ void GameManager::GameCompelteIni() {
 void GameManager::GameCompelteWin() {
     if (MissionEnded()) return;
     ending_ = Ending::Won;
-    IsGameEnd = true;
-    IsGameWon = true;
+    Class(engine()).IsGameEnd = true;
+    Class(engine()).IsGameWon = true;
     IsWin = true;
     MissionWinMoney +=
         TotalExplotionShots * ExplotionMultiplier + TotalHeadShots * HeadShotMultiplier;
@@ -274,7 +270,7 @@ void GameManager::GameCompelteWin() {
         prefs.SetInt(StringsScript::Pref_WinCount, 0);
     }
 
-    if (Audio_Manager* audio = Audio_Manager::instance.get()) {
+    if (Audio_Manager* audio = Audio_Manager::Class(engine()).instance.get()) {
         audio->StopSound_All();
         audio->PlaySound(StringsScript::Audio_MissionWBG);
         audio->PlaySound(StringsScript::Audio_MissionWSFX);
@@ -292,15 +288,15 @@ void GameManager::GameCompelteDefeat() {
     if (ending_ == Ending::Won || ending_ == Ending::Lost) return;
     ending_ = Ending::Lost;
     IsWin = false;
-    IsGameEnd = true;
-    IsGameWon = false;
+    Class(engine()).IsGameEnd = true;
+    Class(engine()).IsGameWon = false;
     Show(BackCameraObj, true);
     Show(GunCameraObj, false);
     engine().log().Infof("Mission lost: {} kills, {} head shots", TotalKills, TotalHeadShots);
     GameCompelteIni();
     Show(LosePanalObj, true);
 
-    if (Audio_Manager* audio = Audio_Manager::instance.get()) {
+    if (Audio_Manager* audio = Audio_Manager::Class(engine()).instance.get()) {
         audio->StopSound_All();
         audio->PlaySound(StringsScript::Audio_MissionLBG);
         audio->PlaySound(StringsScript::Audio_MissionLSFX);
@@ -317,7 +313,7 @@ void GameManager::GameCompelteDefeat() {
 void GameManager::HostageLose() {
     if (MissionEnded()) return;
     ending_ = Ending::HostageLost;
-    IsGameEnd = true;
+    Class(engine()).IsGameEnd = true;
     Show(HostageLosePanal, true);
     Invoke("GameCompelteDefeat", 2.5f);
 }
@@ -382,14 +378,14 @@ platform::Routine GameManager::GoldHeadersAfter(float delay) {
 }
 
 void GameManager::ShowAdsonGameover() {
-    CustomAdsScript* facade = Facade();
+    CustomAdsScript* facade = Facade(engine());
     if (!facade || !facade->AdOnNextBtn) return;
     facade->ShowIntersitial(StringsScript::ShowAdsonGameover,
                             KorvaneMediation::InterstitialType::Mediation, true, true);
 }
 
 void GameManager::UpdateGameScreens() {
-    CustomAdsScript* facade = Facade();
+    CustomAdsScript* facade = Facade(engine());
     const bool test = facade && facade->UpdateGameScreens;
     Show(winPanelNormalUI, !test);
     Show(winPanelNormalUINew, !test);
@@ -410,7 +406,7 @@ platform::Routine GameManager::ResultCounter(bool victory) {
     const auto& kills = victory ? WKills : LKills;
     const auto& heads = victory ? WHeadShot : LHeadShot;
     const auto& money = victory ? WMoney : LMoney;
-    if (Audio_Manager* audio = Audio_Manager::instance.get())
+    if (Audio_Manager* audio = Audio_Manager::Class(engine()).instance.get())
         audio->PlaySound(StringsScript::Audio_CoinCount);
     const int steps = victory ? Wlooptime : Llooptime;
     platform::Random& random = engine().random();
@@ -423,7 +419,7 @@ platform::Routine GameManager::ResultCounter(bool victory) {
     SetText(kills, std::to_string(TotalKills));
     SetText(heads, std::to_string(TotalHeadShots));
     SetText(money, std::to_string(victory ? MissionWinMoney : MissionLoseMoney));
-    if (Audio_Manager* audio = Audio_Manager::instance.get())
+    if (Audio_Manager* audio = Audio_Manager::Class(engine()).instance.get())
         audio->StopSound(StringsScript::Audio_CoinCount);
 }
 
@@ -437,7 +433,7 @@ void GameManager::AddValueToGoldEvent() {
 }
 
 void GameManager::PlayCoinInBankSound() {
-    if (Audio_Manager* audio = Audio_Manager::instance.get())
+    if (Audio_Manager* audio = Audio_Manager::Class(engine()).instance.get())
         audio->PlaySound(StringsScript::Audio_CoinInBank);
 }
 

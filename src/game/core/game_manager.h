@@ -16,6 +16,7 @@
 
 #include "game/core/mission_ports.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 #include "platform/ui/sprite.h"
 
@@ -31,12 +32,18 @@ class GameAnalyticsHandler;
 
 class GameManager : public platform::Component {
 public:
-    /// The session of the loaded controller scene.
-    static platform::Ref<GameManager> instance;
-    /// The mission is over (or a hostage was shot): movement, firing and enemies stop.
-    static bool IsGameEnd;
-    /// The mission is won or its ending is under way; no out-of-bullets defeat can start.
-    static bool IsGameWon;
+    struct ClassState {
+        /// The session of the loaded controller scene.
+        platform::Ref<GameManager> instance;
+        /// The mission is over (or a hostage was shot): movement, firing and enemies stop.
+        bool IsGameEnd = false;
+        /// The mission is won or its ending is under way; no out-of-bullets defeat can start.
+        bool IsGameWon = false;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
 
     // Counters and money of this mission.
     /// Bullets left; may go below 0 while bullets are unlimited.

@@ -48,17 +48,18 @@ platform::Routine GameStarter_Script::StartRoutine() {
     prefs.SetInt(StringsScript::Pref_MissionToMenu, 0);
 
     std::function<bool()> kitReady = [] { return true; };
-    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) {
+    if (CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get()) {
         facade->StartMediationPlugin();
         kitReady = facade->IsPluginInitialized();
     }
     co_await platform::WaitUntil{[&kitReady] { return kitReady(); }};
 
     CustomAdsScript::GameStartEvent(engine());
-    co_await platform::WaitUntil{[] { return static_cast<bool>(GameplayManager::instance); }};
+    co_await platform::WaitUntil{
+        [&run = engine()] { return static_cast<bool>(GameplayManager::Class(run).instance); }};
 
     // The flags are read only now, so remote values fetched during the wait apply.
-    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get();
     const bool chestAndKeyShow = facade && facade->ChestAndKeyShow;
     if (platform::GameObject* chest = ChestAndKeyManagerObject.get())
         chest->SetActive(chestAndKeyShow);
@@ -67,9 +68,9 @@ platform::Routine GameStarter_Script::StartRoutine() {
     const bool direct = directInGame && prefs.GetInt(StringsScript::Pref_LevelNumber, 0) <= 5;
     if (direct || StartOptions::Of(engine()).openControllerDirectly) {
         InitializePrefs(prefs);
-        GameplayManager::instance->LoadController();
+        GameplayManager::Class(engine()).instance->LoadController();
     } else {
-        GameplayManager::instance->LoadMainMenu();
+        GameplayManager::Class(engine()).instance->LoadMainMenu();
     }
 }
 

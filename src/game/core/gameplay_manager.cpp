@@ -6,10 +6,8 @@
 
 namespace game::core {
 
-platform::Ref<GameplayManager> GameplayManager::instance;
-
 void GameplayManager::Awake() {
-    platform::InstanceHolder::ClaimFirst(instance, *this);
+    platform::InstanceHolder::ClaimFirst(Class(engine()).instance, *this);
     engine().DontDestroyOnLoad(gameObject());
 }
 

@@ -5,14 +5,21 @@
 // so they take effect at the end of the frame in which they are asked for.
 #pragma once
 
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 
 namespace game::core {
 
 class GameplayManager : public platform::Component {
 public:
-    /// The first live switcher of the run.
-    static platform::Ref<GameplayManager> instance;
+    struct ClassState {
+        /// The first live switcher of the run.
+        platform::Ref<GameplayManager> instance;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
 
     /// Logs "LoadingControllerScene" and loads the controller scene (build index 37), single mode.
     void LoadController();

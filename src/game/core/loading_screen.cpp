@@ -4,10 +4,8 @@
 
 namespace game::core {
 
-platform::Ref<LoadingScreen> LoadingScreen::instance;
-
 void LoadingScreen::Awake() {
-    platform::InstanceHolder::ClaimFirst(instance, *this);
+    platform::InstanceHolder::ClaimFirst(Class(engine()).instance, *this);
     engine().DontDestroyOnLoad(gameObject());
 }
 
@@ -15,8 +13,8 @@ void LoadingScreen::Fields(platform::FieldVisitor& v) {
     v("LoadScreenObject", LoadScreenObject);
 }
 
-void LoadingScreen::SetActive(bool Value, float Delay) {
-    LoadingScreen* screen = instance.get();
+void LoadingScreen::SetActive(platform::Engine& engine, bool Value, float Delay) {
+    LoadingScreen* screen = Class(engine).instance.get();
     if (!screen) return;
     screen->Invoke(Value ? "TurnOnLoadScreen" : "TurnOffLoadScreen", Delay);
 }

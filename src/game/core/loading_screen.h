@@ -6,21 +6,28 @@
 // scale 0.
 #pragma once
 
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 
 namespace game::core {
 
 class LoadingScreen : public platform::Component {
 public:
-    /// The first live loading screen of the run.
-    static platform::Ref<LoadingScreen> instance;
+    struct ClassState {
+        /// The first live loading screen of the run.
+        platform::Ref<LoadingScreen> instance;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
 
     /// The full-screen loading picture.
     platform::Ref<platform::GameObject> LoadScreenObject;
 
     /// After `Delay` scaled seconds, turns the picture on (`Value` true) or off. Does nothing
     /// when there is no loading screen (a scene opened without the first scene).
-    static void SetActive(bool Value, float Delay);
+    static void SetActive(platform::Engine& engine, bool Value, float Delay);
     void TurnOnLoadScreen();
     void TurnOffLoadScreen();
 

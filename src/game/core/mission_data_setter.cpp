@@ -40,7 +40,7 @@ void MissionDataSetter::Awake() {
 }
 
 void MissionDataSetter::Start() {
-    GameManager* session = GameManager::instance.get();
+    GameManager* session = GameManager::Class(engine()).instance.get();
     if (!session) return;
     session->TotalBullets = MissionBullets;
     platform::KeyValueStore& prefs = engine().prefs();

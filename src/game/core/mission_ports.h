@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/class_level.h"
 #include "game/core/perk_bullet_type.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 
@@ -56,7 +56,9 @@ public:
         bool lstbult = false;
     };
     /// The class-level state, one per engine.
-    static ClassState& Class(platform::Engine& engine) { return ClassLevel<ClassState>(engine); }
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
 
     /// Show the tutorial text during the flight.
     bool SlowMoTutorial = false;

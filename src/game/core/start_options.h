@@ -1,7 +1,7 @@
 // start_options.h: how a front-end asks the start-up to begin a run, set before the first scene.
 #pragma once
 
-#include "game/core/class_level.h"
+#include "platform/engine/class_level.h"
 
 namespace game::core {
 
@@ -10,7 +10,9 @@ struct StartOptions {
     /// level and the remote flags (the direct start the facade allows for the first levels).
     bool openControllerDirectly = false;
 
-    static StartOptions& Of(platform::Engine& engine) { return ClassLevel<StartOptions>(engine); }
+    static StartOptions& Of(platform::Engine& engine) {
+        return platform::ClassLevel<StartOptions>(engine);
+    }
 };
 
 }  // namespace game::core

@@ -46,7 +46,7 @@ void testingScript::Jump() {
         log.Info(fmt::format("{}Enter a valid level number (> 0).", kTag));
         return;
     }
-    const auto* facade = KorvaneMediation::CustomAdsScript::Instance.get();
+    const auto* facade = KorvaneMediation::CustomAdsScript::Class(engine()).Instance.get();
     const int total = facade && facade->newLevels ? NewMissionCount : OldMissionCount;
     platform::KeyValueStore& prefs = engine().prefs();
     if (*level > total) {
@@ -58,7 +58,7 @@ void testingScript::Jump() {
     }
     prefs.Save();
     engine().time().SetTimeScale(1.f);
-    if (GameplayManager* switcher = GameplayManager::instance.get()) {
+    if (GameplayManager* switcher = GameplayManager::Class(engine()).instance.get()) {
         switcher->LoadController();
         return;
     }

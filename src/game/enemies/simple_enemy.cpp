@@ -29,7 +29,7 @@ void SimpleEnemy::Awake() {
     if (player::PlayerMovement* rig = player::PlayerMovement::Class(engine()).instance.get())
         if (platform::GameObject* look = PlayerFollowLookPos.get())
             rig->AddTargetFollowPoint_Enemy(look->transform());
-    if (core::GameManager* session = core::GameManager::instance.get()) {
+    if (core::GameManager* session = core::GameManager::Class(engine()).instance.get()) {
         session->TotalEnemys += 1;
         session->EnemysLeft += 1;
         session->SetEnemyText();
@@ -43,7 +43,7 @@ void SimpleEnemy::KillEnemy(bool isSlowMo, bool isHeavyInteractable, core::PerkB
         if (platform::GameObject* look = PlayerFollowLookPos.get())
             rig->RemoveTargetFollowPoint_Enmey(look->transform());
     if (platform::GameObject* hud = HudObj.get()) hud->SetActive(false);
-    if (core::GameManager* session = core::GameManager::instance.get()) {
+    if (core::GameManager* session = core::GameManager::Class(engine()).instance.get()) {
         if (!isHeavyInteractable) player::PlayerMovement::Class(engine()).DoNextMove = true;
         if (session->EnemysLeft > 0) {
             session->TotalKills += 1;
@@ -55,7 +55,8 @@ void SimpleEnemy::KillEnemy(bool isSlowMo, bool isHeavyInteractable, core::PerkB
         box->gameObject().SetTag(std::string(StringsScript::Tag_Untagged));
     if (auto* fall = gameObject().GetComponent<platform::AnimationPlayer>()) fall->Play();
     engine().Destroy(gameObject(), isSlowMo || isHeavyInteractable ? 3.f : 0.8f);
-    if (core::GameManager* session = core::GameManager::instance.get()) session->NormalKillSlowMo();
+    if (core::GameManager* session = core::GameManager::Class(engine()).instance.get())
+        session->NormalKillSlowMo();
 }
 
 }  // namespace game::enemies

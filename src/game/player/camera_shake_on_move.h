@@ -2,7 +2,7 @@
 // default clip while the player walks between points.
 #pragma once
 
-#include "game/core/class_level.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 
 namespace platform {
@@ -18,7 +18,7 @@ public:
         platform::Ref<CameraShakeOnMove> instance;
     };
     static ClassState& Class(platform::Engine& engine) {
-        return core::ClassLevel<ClassState>(engine);
+        return platform::ClassLevel<ClassState>(engine);
     }
 
     /// The bob is enabled.

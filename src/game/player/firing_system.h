@@ -15,9 +15,9 @@
 // Class-level state (`instance`, `PlayerMissed`, `FirstPress`) is held per engine: Class().
 #pragma once
 
-#include "game/core/class_level.h"
 #include "game/core/mission_ports.h"
 #include "game/core/perk_bullet_type.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 #include "platform/engine/template_ref.h"
 #include "platform/physics/layer_mask.h"
@@ -51,7 +51,7 @@ public:
         bool FirstPress = true;
     };
     static ClassState& Class(platform::Engine& engine) {
-        return core::ClassLevel<ClassState>(engine);
+        return platform::ClassLevel<ClassState>(engine);
     }
 
     platform::Ref<PlayerMovement> playerMovement;

@@ -15,23 +15,23 @@
 namespace game::player {
 
 /// The session of the loaded controller scene, or nullptr.
-inline core::GameManager* Session(platform::Engine&) {
-    return core::GameManager::instance.get();
+inline core::GameManager* Session(platform::Engine& engine) {
+    return core::GameManager::Class(engine).instance.get();
 }
 
 /// The mission is over: movement, firing and the bullet camera stop acting.
-inline bool MissionOver(platform::Engine&) {
-    return core::GameManager::IsGameEnd;
+inline bool MissionOver(platform::Engine& engine) {
+    return core::GameManager::Class(engine).IsGameEnd;
 }
 
 /// Marks the mission as being won (no out-of-bullets defeat can start any more).
-inline void MarkMissionWon(platform::Engine&) {
-    core::GameManager::IsGameWon = true;
+inline void MarkMissionWon(platform::Engine& engine) {
+    core::GameManager::Class(engine).IsGameWon = true;
 }
 
 /// The scene's audio manager, or nullptr.
-inline core::Audio_Manager* Audio(platform::Engine&) {
-    return core::Audio_Manager::instance.get();
+inline core::Audio_Manager* Audio(platform::Engine& engine) {
+    return core::Audio_Manager::Class(engine).instance.get();
 }
 
 inline void PlaySound(platform::Engine& engine, std::string_view entry) {

@@ -20,10 +20,10 @@
 
 #include <vector>
 
-#include "game/core/class_level.h"
 #include "game/core/mission_ports.h"
 #include "game/core/move_point_type.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 
 namespace platform {
@@ -46,7 +46,7 @@ public:
         bool DoNextMove = false;
     };
     static ClassState& Class(platform::Engine& engine) {
-        return core::ClassLevel<ClassState>(engine);
+        return platform::ClassLevel<ClassState>(engine);
     }
 
     /// The rig's animator (the rig's own, when it has one).

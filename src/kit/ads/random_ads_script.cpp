@@ -47,7 +47,7 @@ void RandomAdsScript::Update() {
     tempTime -= engine().time().deltaTime();
     if (tempTime > 0) return;
     StartTimer = false;
-    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get();
     if (facade && facade->IsAdsRemoved()) return;
     if (DontShowRandomAd(engine())) {
         StartTimerFunction();
@@ -61,7 +61,7 @@ platform::Routine RandomAdsScript::ShowAds() {
     co_await platform::WaitForSecondsRealtime{2.f};
     if (platform::GameObject* image = LoadingImage.get()) image->SetActive(false);
     try {
-        if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
+        if (CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get())
             facade->ShowIntersitial("RandomAds", InterstitialType::Mediation, false, true);
     } catch (const std::exception& e) {
         AnalyticsManager::Of(engine()).SendErrorsEvent(std::string("RandomAdsScript ShowAds : ") +

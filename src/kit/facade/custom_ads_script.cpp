@@ -8,8 +8,6 @@
 
 namespace KorvaneMediation {
 
-platform::Ref<CustomAdsScript> CustomAdsScript::Instance;
-
 namespace {
 
 constexpr std::string_view kRemoveAdsKey = "RemoveAds";
@@ -27,7 +25,7 @@ int32_t Truncate32(int64_t value) {
 }  // namespace
 
 void CustomAdsScript::Awake() {
-    platform::InstanceHolder::ClaimNewest(Instance, *this);
+    platform::InstanceHolder::ClaimNewest(Class(engine()).Instance, *this);
     engine().DontDestroyOnLoad(gameObject());
     // Paid-impression callbacks may come from other threads; the batch must exist before them.
     ImpressionRevenueBatch::Of(engine());

@@ -23,6 +23,7 @@
 #include "kit/facade/kit_enums.h"
 #include "kit/facade/kit_ports.h"
 #include "kit/remote/remote_value.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 
 namespace platform {
@@ -35,8 +36,14 @@ class ImpressionRevenueBatch;
 
 class CustomAdsScript : public platform::Component {
 public:
-    /// The newest facade of the run.
-    static platform::Ref<CustomAdsScript> Instance;
+    struct ClassState {
+        /// The newest facade of the run.
+        platform::Ref<CustomAdsScript> Instance;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
 
     /// The kit; through it the ads manager, the remote values and the link settings.
     platform::Ref<SDKManagerPort> sDKManager;

@@ -153,8 +153,8 @@ platform::Routine SDKManager::StartInitializingPlugins() {
 platform::Routine SDKManager::CheckSDKStatusToProceed() {
     KitFlags& flags = KitFlags::Of(engine());
     const Print& print = Print::Of(engine());
-    auto loadingInUse = [] {
-        LoadingScript* loading = LoadingScript::Instance.get();
+    auto loadingInUse = [&run = engine()] {
+        LoadingScript* loading = LoadingScript::Class(run).Instance.get();
         return loading && loading->IsUsingLoading;
     };
 

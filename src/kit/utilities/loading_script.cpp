@@ -8,15 +8,13 @@
 
 namespace KorvaneMediation {
 
-platform::Ref<LoadingScript> LoadingScript::Instance;
-
 void LoadingScript::Fields(platform::FieldVisitor& v) {
     v("LoadingFillImage", LoadingFillImage);
     v("IsUsingLoading", IsUsingLoading);
 }
 
 void LoadingScript::Awake() {
-    platform::InstanceHolder::ClaimFirst(Instance, *this);
+    platform::InstanceHolder::ClaimFirst(Class(engine()).Instance, *this);
     if (platform::Image* bar = LoadingFillImage.get()) bar->SetFillAmount(0);
 }
 

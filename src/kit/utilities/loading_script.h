@@ -6,6 +6,7 @@
 // on screen, which shifts its splash step by one real second.
 #pragma once
 
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 
 namespace platform {
@@ -16,8 +17,14 @@ namespace KorvaneMediation {
 
 class LoadingScript : public platform::Component {
 public:
-    /// The first live loading bar of the run.
-    static platform::Ref<LoadingScript> Instance;
+    struct ClassState {
+        /// The first live loading bar of the run.
+        platform::Ref<LoadingScript> Instance;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
 
     /// The bar: an image drawn filled from 0 to 1.
     platform::Ref<platform::Image> LoadingFillImage;

@@ -11,8 +11,6 @@
 
 namespace KorvaneMediation::RateUSAPI {
 
-platform::Ref<RateUsAPIScript> RateUsAPIScript::Instance;
-
 namespace {
 
 /// The store's page of an app package.
@@ -27,7 +25,7 @@ void RateUsAPIScript::Fields(platform::FieldVisitor& v) {
 }
 
 void RateUsAPIScript::Awake() {
-    platform::InstanceHolder::ClaimFirst(Instance, *this);
+    platform::InstanceHolder::ClaimFirst(Class(engine()).Instance, *this);
     engine().DontDestroyOnLoad(gameObject());
     preparation_ = StartCoroutine(InitReview(false));
 }

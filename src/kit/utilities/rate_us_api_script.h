@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "platform/ui/persistent_call.h"
@@ -30,8 +31,14 @@ namespace KorvaneMediation::RateUSAPI {
 
 class RateUsAPIScript : public platform::Component {
 public:
-    /// The first live review prompt of the run.
-    static platform::Ref<RateUsAPIScript> Instance;
+    struct ClassState {
+        /// The first live review prompt of the run.
+        platform::Ref<RateUsAPIScript> Instance;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
     /// Stored flag: non-zero once the review was requested.
     static constexpr std::string_view kUserRatedKey = "KorvaneMediation.RateUSAPI";
 

@@ -35,11 +35,7 @@ void StepAll(Engine& engine, std::vector<Ref<T>>& list, F&& step) {
     for (auto& ref : snapshot) {
         T* item = ref.get();
         if (!item || !item->isActiveAndEnabled() || item->gameObject().destroyPending()) continue;
-        try {
-            step(*item);
-        } catch (const std::exception& e) {
-            engine.ReportException(item, e.what());
-        }
+        engine.Guarded(item, [&] { step(*item); });
     }
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/guarded_call.h"
+
 namespace platform {
 
 template <class... Args>
@@ -37,13 +39,7 @@ public:
         const std::vector<Entry> snapshot = entries_;
         for (const Entry& e : snapshot) {
             if (!Contains(e.id)) continue;
-            try {
-                (*e.listener)(args...);
-            } catch (const std::exception& ex) {
-                onError(ex.what());
-            } catch (...) {
-                onError("unknown exception");
-            }
+            GuardedCall([&] { (*e.listener)(args...); }, onError);
         }
     }
 

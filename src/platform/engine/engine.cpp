@@ -203,22 +203,11 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
-template <class F>
-void Engine::Guard(Component& c, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ReportException(&c, e.what());
-    } catch (...) {
-        ReportException(&c, "unknown exception");
-    }
-}
-
 void Engine::ReportException(const Component* where, std::string_view what) {
     if (where && where->object_)
         log_.Errorf("{} on '{}': {}", where->TypeName(), where->object_->name(), what);
     else
-        log_.Errorf("routine: {}", what);
+        log_.Errorf("callback: {}", what);
 }
 
 void Engine::OnComponentAdded(Component& c) {
@@ -229,18 +218,18 @@ void Engine::OnComponentAdded(Component& c) {
     GameObject& obj = *c.object_;
     if (obj.building_ || !obj.activeInHierarchy_) return;
     c.awoken_ = true;
-    Guard(c, [&] { c.Awake(); });
+    Guarded(&c, [&] { c.Awake(); });
     if (c.alive() && obj.activeInHierarchy_) EnableComponent(c);
 }
 
 void Engine::EnableComponent(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
-        Guard(c, [&] { c.Awake(); });
+        Guarded(&c, [&] { c.Awake(); });
     }
     if (c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy_) {
         c.enabledCalled_ = true;
-        Guard(c, [&] { c.OnEnable(); });
+        Guarded(&c, [&] { c.OnEnable(); });
         if (!c.started_) pendingStart_.push_back(&c);
     }
 }
@@ -248,7 +237,7 @@ void Engine::EnableComponent(Component& c) {
 void Engine::DisableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
-    Guard(c, [&] { c.OnDisable(); });
+    Guarded(&c, [&] { c.OnDisable(); });
 }
 
 void Engine::Activate(GameObject& object) {
@@ -300,7 +289,7 @@ void Engine::RunStarts() {
     for (Component* c : batch) {
         if (!c->alive() || c->started_ || !c->enabledCalled_ || c->pendingDestroy_) continue;
         c->started_ = true;
-        Guard(*c, [&] { c->Start(); });
+        Guarded(c, [&] { c->Start(); });
     }
 }
 
@@ -310,7 +299,7 @@ void Engine::RunPass(const std::vector<Component*>& list, void (Component::*call
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c->started_ || !c->enabledCalled_ || c->object_->pendingDestroy_) continue;
-        Guard(*c, [&] { (c->*callback)(); });
+        Guarded(c, [&] { (c->*callback)(); });
     }
 }
 
@@ -352,13 +341,8 @@ void Engine::Tick(double unscaledSeconds) {
     if (!endOfFrame_.empty()) {
         std::vector<std::function<void()>> actions;
         actions.swap(endOfFrame_);
-        for (auto& a : actions) {
-            try {
-                a();
-            } catch (const std::exception& e) {
-                ReportException(nullptr, e.what());
-            }
-        }
+        for (auto& a : actions)
+            Guarded(nullptr, a);
     }
     RunModules(FramePhase::EndOfFrame);
     ProcessDestruction();
@@ -388,7 +372,7 @@ void Engine::BroadcastPause(bool paused) {
         if (!o.alive() || !o.activeInHierarchy()) continue;
         for (size_t k = 0; k < o.components_.size(); ++k) {
             Component& c = *o.components_[k];
-            if (c.isActiveAndEnabled()) Guard(c, [&] { c.OnApplicationPause(paused); });
+            if (c.isActiveAndEnabled()) Guarded(&c, [&] { c.OnApplicationPause(paused); });
         }
     }
 }
@@ -411,7 +395,7 @@ void Engine::DestroyNow(GameObject& obj) {
         if (!c.alive()) continue;
         routines_.StopAll(c);
         invokes_.Cancel(c);
-        if (c.awoken_) Guard(c, [&] { c.OnDestroy(); });
+        if (c.awoken_) Guarded(&c, [&] { c.OnDestroy(); });
         c.token_.reset();
     }
     obj.transform().DetachFromParent();
@@ -424,7 +408,7 @@ void Engine::DestroyComponentNow(Component& c) {
     DisableComponent(c);
     routines_.StopAll(c);
     invokes_.Cancel(c);
-    if (c.awoken_) Guard(c, [&] { c.OnDestroy(); });
+    if (c.awoken_) Guarded(&c, [&] { c.OnDestroy(); });
     c.token_.reset();
     needsCompact_ = true;
 }

@@ -32,6 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/guarded_call.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -142,8 +143,12 @@ public:
     bool quitRequested() const { return quitRequested_; }
     /// Sends OnApplicationPause to every active component.
     void BroadcastPause(bool paused);
-    /// Reports a failure inside a component's callback and goes on.
+    /// Reports a failure inside a callback (of `where`, when it is a component's) and goes on.
     void ReportException(const Component* where, std::string_view what);
+    /// Runs `call` at a callback boundary: whatever it throws is reported once through
+    /// ReportException and the frame goes on. False when it threw.
+    template <class F>
+    bool Guarded(const Component* where, F&& call);
 
     // Used by GameObject, Component and the scene loader.
     void Activate(GameObject& object);
@@ -173,8 +178,6 @@ private:
     void CompactDestroyed() { ProcessDestruction(); }
     void DestroyComponentNow(Component& c);
     void MarkDestroy(GameObject& object);
-    template <class F>
-    void Guard(Component& c, F&& f);
 
     EngineConfig config_;
     Log log_;
@@ -206,6 +209,12 @@ private:
     bool quitRequested_ = false;
     bool shuttingDown_ = false;
 };
+
+template <class F>
+bool Engine::Guarded(const Component* where, F&& call) {
+    return GuardedCall(std::forward<F>(call),
+                       [&](std::string_view what) { ReportException(where, what); });
+}
 
 template <class M>
 M& Engine::Module() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/guarded_call.h"
 #include "platform/core/time.h"
 #include "platform/engine/component.h"
 #include "platform/engine/method_table.h"
@@ -60,13 +61,8 @@ void InvokeScheduler::Step() {
             }
             Component* target = c.target;
             MethodThunk fn = c.method->call;
-            try {
-                fn(*target);
-            } catch (const std::exception& e) {
-                onError_(target, e.what());
-            } catch (...) {
-                onError_(target, "unknown exception");
-            }
+            GuardedCall([&] { fn(*target); },
+                        [&](std::string_view what) { onError_(target, std::string(what)); });
         }
     }
     std::erase_if(calls_, [this](const Call& c) { return !Live(c); });

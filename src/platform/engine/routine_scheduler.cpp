@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/guarded_call.h"
 #include "platform/core/time.h"
 #include "platform/engine/component.h"
 
@@ -124,13 +125,7 @@ void RoutineScheduler::Resume(RoutineRecord& r) {
     r.running = false;
     auto& promise = r.handle.promise();
     if (promise.error) {
-        std::string what = "routine failed";
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
+        const std::string what = ExceptionText(promise.error);
         promise.error = nullptr;
         onError_(r.hostAlive.expired() ? nullptr : r.host, what);
         RoutineRecord* parent = r.parent;
@@ -184,10 +179,9 @@ void RoutineScheduler::Step(RoutinePhase phase) {
             continue;
         }
         bool ready = false;
-        try {
-            ready = Ready(r, phase);
-        } catch (const std::exception& e) {
-            onError_(r.host, e.what());
+        // A wait's own test (WaitUntil's predicate) is foreign code too.
+        if (!GuardedCall([&] { ready = Ready(r, phase); },
+                         [&](std::string_view what) { onError_(r.host, std::string(what)); })) {
             Finish(r);
             continue;
         }

@@ -101,8 +101,9 @@ public:
                 out_.issues);
             reader.SetTemplateCheck(
                 [this](std::string_view name) { return engine_.templates().Has(name); });
-            reader.SetLayerLookup(
-                [](std::string_view name) { return LayerNames::Game().NameToLayer(name); });
+            reader.SetLayerLookup([this](std::string_view name) {
+                return LayerNames::Game(engine_).NameToLayer(name);
+            });
             f.component->Fields(reader);
             reader.Finish();
         }
@@ -161,7 +162,7 @@ private:
             if (e["layer"].is_string()) {
                 // A layer by name, as the game's layer table gives them.
                 const std::string name = e["layer"].get<std::string>();
-                layer = LayerNames::Game().NameToLayer(name);
+                layer = LayerNames::Game(engine_).NameToLayer(name);
                 if (layer >= 0)
                     obj.SetLayer(layer);
                 else

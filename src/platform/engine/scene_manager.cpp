@@ -21,12 +21,12 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> listener) 
     listeners_.push_back(std::move(listener));
 }
 
-void AsyncOperation::Complete(bool failed) {
+void AsyncOperation::Complete(bool failed, Engine& engine) {
     done_ = true;
     failed_ = failed;
     auto listeners = std::move(listeners_);
     for (auto& l : listeners)
-        l(*this);
+        engine.Guarded(nullptr, [&] { l(*this); });
 }
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {
@@ -193,7 +193,7 @@ void SceneManager::UnloadNow(SceneHandle handle) {
 
 void SceneManager::FailLoad(Pending& p, const std::string& why) {
     engine_.log().Error(why);
-    p.op->Complete(true);
+    p.op->Complete(true, engine_);
 }
 
 void SceneManager::Apply(Pending& p) {
@@ -211,7 +211,7 @@ void SceneManager::Apply(Pending& p) {
             engine_.SetActiveSceneHandle(active_);
         }
         engine_.CompactDestroyed();
-        p.op->Complete(false);
+        p.op->Complete(false, engine_);
         return;
     }
     const BuildEntry* entry = FindBuildEntry(p.buildIndex);
@@ -253,10 +253,10 @@ void SceneManager::Apply(Pending& p) {
     engine_.SetActiveSceneHandle(active_);
     for (auto& issue : result.issues)
         engine_.log().Error(issue.ToString());
-    p.op->Complete(false);
+    p.op->Complete(false, engine_);
     auto listeners = listeners_;
     for (auto& [id, l] : listeners)
-        l(scene, p.mode);
+        engine_.Guarded(nullptr, [&] { l(scene, p.mode); });
 }
 
 void SceneManager::ProcessEndOfFrame() {

@@ -46,7 +46,8 @@ public:
 
 private:
     friend class SceneManager;
-    void Complete(bool failed);
+    /// Runs the listeners, each guarded.
+    void Complete(bool failed, Engine& engine);
     int buildIndex_ = -1;
     bool done_ = false;
     bool failed_ = false;

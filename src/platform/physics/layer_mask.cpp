@@ -2,8 +2,11 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "platform/engine/class_level.h"
 #include "platform/engine/content_error.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 
@@ -16,6 +19,11 @@ constexpr BuiltIn kBuiltIn[] = {
     {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"},
 };
 const std::string kNoName;
+
+/// The run's table, loaded on first use.
+struct GameLayers {
+    std::optional<LayerNames> table;
+};
 }  // namespace
 
 LayerNames::LayerNames() {
@@ -59,9 +67,10 @@ LayerNames LayerNames::Load(const std::string& path) {
     return table;
 }
 
-const LayerNames& LayerNames::Game() {
-    static const LayerNames table = Load(std::string(SNIPER_CONTENT_DIR) + "/physics/layers.json");
-    return table;
+const LayerNames& LayerNames::Game(Engine& engine) {
+    std::optional<LayerNames>& table = ClassLevel<GameLayers>(engine).table;
+    if (!table) table = Load((engine.config().contentDir / "physics" / "layers.json").string());
+    return *table;
 }
 
 int LayerNames::NameToLayer(std::string_view name) const {
@@ -83,21 +92,22 @@ void FieldVisitor::Mask(std::string_view name, LayerMask& v) {
     }
 }
 
-int LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {
+int LayerMask::GetMask(Engine& engine, std::initializer_list<std::string_view> layerNames) {
+    const LayerNames& names = LayerNames::Game(engine);
     uint32_t bits = 0;
     for (std::string_view name : layerNames) {
-        int layer = LayerNames::Game().NameToLayer(name);
+        int layer = names.NameToLayer(name);
         if (layer >= 0) bits |= 1u << layer;
     }
     return static_cast<int>(bits);
 }
 
-int LayerMask::NameToLayer(std::string_view layerName) {
-    return LayerNames::Game().NameToLayer(layerName);
+int LayerMask::NameToLayer(Engine& engine, std::string_view layerName) {
+    return LayerNames::Game(engine).NameToLayer(layerName);
 }
 
-std::string LayerMask::LayerToName(int layer) {
-    return LayerNames::Game().LayerToName(layer);
+std::string LayerMask::LayerToName(Engine& engine, int layer) {
+    return LayerNames::Game(engine).LayerToName(layer);
 }
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 // A mask has one bit per layer (bit n = layer n). Masks are plain ints underneath so code can
 // combine them with | and &; scene files name the layers, {"layers": ["Enemy", "Environment"]}
 // (or give the bits, {"value": 4608}), and an unknown name is reported with its field. The names of
-// the built-in layers are fixed; the game's own layers are named in content/physics/layers.json,
-// read once on first use.
+// the built-in layers are fixed; the game's own layers are named in physics/layers.json of the
+// run's content folder, read once per engine on first use.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@
 #include "platform/engine/fields.h"
 
 namespace platform {
+
+class Engine;
 
 struct LayerMask {
     /// One bit per layer.
@@ -34,12 +36,12 @@ struct LayerMask {
         return LayerMask(static_cast<int>(1u << static_cast<unsigned>(layer & 31)));
     }
 
-    /// The mask of the named layers; unknown names add nothing.
-    static int GetMask(std::initializer_list<std::string_view> layerNames);
-    /// The layer with this name, or -1.
-    static int NameToLayer(std::string_view layerName);
-    /// The name of `layer`, or "" when it has none.
-    static std::string LayerToName(int layer);
+    /// The mask of the named layers of the run's table; unknown names add nothing.
+    static int GetMask(Engine& engine, std::initializer_list<std::string_view> layerNames);
+    /// The layer with this name in the run's table, or -1.
+    static int NameToLayer(Engine& engine, std::string_view layerName);
+    /// The name of `layer` in the run's table, or "" when it has none.
+    static std::string LayerToName(Engine& engine, int layer);
 };
 
 /// Names of the 32 layers.
@@ -53,8 +55,9 @@ public:
     /// Built-in layers plus the ones in a JSON file {"8": "Enemy", ...}; throws ContentError when
     /// the file is malformed or renames a built-in layer. A missing file adds nothing.
     static LayerNames Load(const std::string& path);
-    /// The game's table: built-ins plus content/physics/layers.json of the source tree.
-    static const LayerNames& Game();
+    /// The run's table: built-ins plus physics/layers.json of the engine's content folder, read
+    /// once per engine (main thread). Throws ContentError when that file is malformed.
+    static const LayerNames& Game(Engine& engine);
 
     int NameToLayer(std::string_view name) const;
     const std::string& LayerToName(int layer) const;

@@ -925,16 +925,12 @@ void PhysicsScene::DispatchContacts() {
             for (auto& ref : receivers) {
                 Component* c = ref.get();
                 if (!c) continue;
-                try {
+                engine_.Guarded(c, [&] {
                     if (msg.trigger)
                         c->OnTriggerEnter(*other);
                     else
                         c->OnCollisionEnter(msg.collision);
-                } catch (const std::exception& e) {
-                    engine_.ReportException(c, e.what());
-                } catch (...) {
-                    engine_.ReportException(c, "unknown exception");
-                }
+                });
             }
         }
     }

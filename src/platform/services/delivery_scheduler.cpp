@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/guarded_call.h"
 #include "platform/services/service_worker.h"
 
 namespace platform {
@@ -41,13 +42,9 @@ size_t DeliveryScheduler::Release(const ServiceClock& now) {
             item.target->Post(std::move(item.task));
             continue;
         }
-        try {
-            item.task();
-        } catch (const std::exception& e) {
-            if (onMainFailure_) onMainFailure_(e.what());
-        } catch (...) {
-            if (onMainFailure_) onMainFailure_("unknown exception");
-        }
+        GuardedCall(item.task, [&](std::string_view what) {
+            if (onMainFailure_) onMainFailure_(std::string(what));
+        });
     }
     return due.size();
 }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/guarded_call.h"
+
 namespace platform {
 
 template <class... Args>
@@ -51,13 +53,10 @@ public:
             onError = onError_;
         }
         for (auto& e : copy) {
-            try {
-                e.listener(args...);
-            } catch (const std::exception& ex) {
-                if (onError) onError(ex.what());
-            } catch (...) {
-                if (onError) onError("unknown exception");
-            }
+            GuardedCall([&] { e.listener(args...); },
+                        [&](std::string_view what) {
+                            if (onError) onError(std::string(what));
+                        });
         }
     }
 

@@ -196,7 +196,7 @@ void Tweens::Finish(Tween& t, bool callBack) {
     if (t.ended) return;
     t.ended = true;
     if (!callBack || t.TargetGone()) return;
-    try {
+    engine().Guarded(t.link.get(), [&] {
         if (!t.started && t.begin) t.begin();
         t.started = true;
         bool backwards = t.loopType == LoopType::Yoyo && t.loops > 0 && t.loops % 2 == 0;
@@ -205,9 +205,7 @@ void Tweens::Finish(Tween& t, bool callBack) {
             auto done = std::move(t.onComplete);
             done();
         }
-    } catch (const std::exception& e) {
-        engine().ReportException(t.link.get(), e.what());
-    }
+    });
 }
 
 int Tweens::KillTweensOf(const GameObject& object, bool complete) {
@@ -257,7 +255,7 @@ void Tweens::Step(float unscaledSeconds, float scaledSeconds) {
             if (t.waited < t.delay) continue;
             dt = t.waited - t.delay;
         }
-        try {
+        const bool ran = engine().Guarded(t.link.get(), [&] {
             if (!t.started) {
                 t.started = true;
                 t.begin();
@@ -279,10 +277,8 @@ void Tweens::Step(float unscaledSeconds, float scaledSeconds) {
             } else {
                 t.apply(Evaluate(t.ease, t.Progress()));
             }
-        } catch (const std::exception& e) {
-            t.ended = true;
-            engine().ReportException(t.link.get(), e.what());
-        }
+        });
+        if (!ran) t.ended = true;
     }
     stepping_ = false;
     Compact();

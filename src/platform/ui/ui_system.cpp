@@ -272,13 +272,7 @@ void Execute(Engine& engine, GameObject* o, F&& f) {
     if (!o) return;
     for (auto [component, handler] : HandlersOn<H>(*o)) {
         if (!component->alive()) continue;
-        try {
-            f(*handler);
-        } catch (const std::exception& e) {
-            engine.ReportException(component, e.what());
-        } catch (...) {
-            engine.ReportException(component, "unknown exception");
-        }
+        engine.Guarded(component, [&] { f(*handler); });
     }
 }
 
