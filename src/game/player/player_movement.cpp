@@ -253,6 +253,8 @@ void PlayerMovement::HandleDeparture() {
     } else if (cls.DoNextMove) {
         cls.DoNextMove = false;
         FiringSystem* firing = FiringSystem::Class(engine()).instance.get();
+        // The scope wakes with the first aim; until then the rig's own link answers.
+        if (!firing) firing = GunCameraFiring.get();
         const bool perk = firing && firing->perkBulletSelected != core::PerkBulletType::None;
         Invoke("NextMove", perk ? 2.f : 1.f);
     }

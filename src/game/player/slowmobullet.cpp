@@ -203,6 +203,8 @@ void slowmobullet::OnDestroy() {
     // switched off behind it.
     flying_ = false;
     Class(engine()).lstbult = false;
+    if (SlowMoTutorial)
+        if (platform::GameObject* text = SlowMoTutorialText.get()) text->SetActive(false);
     if (core::GameManager* session = Session(engine())) session->ScreenRestingforSlowmoBullet(true);
 }
 
