@@ -134,6 +134,8 @@ public:
         agent = &rig->AddComponent<platform::NavMeshAgent>();
         agent->speed = 5;
         agent->angularSpeed = 720;
+        animator = &rig->AddComponent<platform::Animator>();
+        animator->controller = {"PlayerRig"};
         movement = &rig->AddComponent<PlayerMovement>();
         movement->StandWalkSpeed = movement->RuningSpeed = movement->WalkingSpeed = 5;
         movement->CoruchWalkSpeed = 2.5f;
@@ -184,6 +186,45 @@ public:
         movement->StartFirstMove = true;
         rig->SetActive(true);
         movement->StartFirstMove = true;
+    }
+
+    /// A route for the rig: move points (with details when `details` is given) and an end point.
+    struct Point {
+        Vec3 at;
+        bool hasDetails = true;
+        game::core::MovePointType stance = game::core::MovePointType::Standing;
+        bool shouldKill = true;
+        bool noDelay = false;
+        bool shouldRun = false;
+    };
+    void Route(const std::vector<Point>& points, Vec3 end) {
+        movement->MovePoints.clear();
+        movement->EnemyPoints.clear();
+        for (size_t i = 0; i < points.size(); ++i) {
+            GameObject& o = engine.CreateObject(fmt::format("Move{}", i));
+            o.transform().SetPosition(points[i].at);
+            if (points[i].hasDetails) {
+                auto& d = o.AddComponent<game::player::MovePointDetails>();
+                d.movepointtype = points[i].stance;
+                d.ShouldKill = points[i].shouldKill;
+                d.NoDelay = points[i].noDelay;
+                d.ShouldRun = points[i].shouldRun;
+            }
+            movement->MovePoints.push_back(RefTo(o));
+            GameObject& faced = engine.CreateObject(fmt::format("Faced{}", i));
+            faced.transform().SetPosition(points[i].at + Vec3{0, 0, 50});
+            movement->EnemyPoints.push_back(RefTo(faced));
+        }
+        GameObject& e = engine.CreateObject("End");
+        e.transform().SetPosition(end);
+        e.AddComponent<game::player::MovePointDetails>().ShouldKill = false;
+        movement->EndPoint = RefTo(e);
+    }
+    /// Lets the rig take its first step (1 s later).
+    void Go() { movement->StartFirstMove = false; }
+    float DistanceTo(int movePoint) {
+        return platform::Distance(rig->transform().position(),
+                                  movement->MovePoints[movePoint]->transform().position());
     }
 
     /// Raises the scope as a press at a firing position would.
@@ -247,6 +288,7 @@ public:
     GameManager* session = nullptr;
     GameObject* rig = nullptr;
     platform::NavMeshAgent* agent = nullptr;
+    platform::Animator* animator = nullptr;
     PlayerMovement* movement = nullptr;
     platform::Camera* scope = nullptr;
     FiringSystem* firing = nullptr;
