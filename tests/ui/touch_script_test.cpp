@@ -1,0 +1,81 @@
+// Recorded touch scripts: what the reader refuses, and how the replay hands fingers to the input.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/touch_script.h"
+
+namespace ui_test {
+namespace {
+
+using namespace platform;
+
+std::filesystem::path Write(const std::string& name, const std::string& text) {
+    std::filesystem::path dir = std::filesystem::path(SNIPER_TEST_TMP) / "touch_script";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / name) << text;
+    return dir / name;
+}
+
+TEST(TouchScript, EveryBrokenEntryIsListedWithItsField) {
+    std::vector<ContentIssue> issues;
+    TouchScript s = ReadTouchScript(Write("bad.json", R"({"touches": [
+            {"time": 1, "id": 0, "phase": "began", "position": [10, 20]},
+            {"time": 0.5, "id": 0, "phase": "moved", "position": [11, 20]},
+            {"time": 2, "id": -1, "phase": "tapped", "position": [1], "size": 3}],
+            "speed": 2})"),
+                                    issues);
+    std::vector<std::string> fields;
+    for (const auto& i : issues)
+        fields.push_back(i.object + " " + i.field);
+    EXPECT_EQ(fields, (std::vector<std::string>{" speed", "touches[1] time", "touches[2] size",
+                                                "touches[2] id", "touches[2] phase",
+                                                "touches[2] position"}));
+    EXPECT_EQ(s.touches.size(), 1u);
+}
+
+TEST(TouchScript, AMissingFileIsOneProblem) {
+    std::vector<ContentIssue> issues;
+    ReadTouchScript("/no/such/script.json", issues);
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_NE(issues[0].file.find("script.json"), std::string::npos);
+}
+
+TEST(TouchScript, TheReplayHoldsEveryFingerFromItsStartAndKeepsAQuickTap) {
+    std::vector<ContentIssue> issues;
+    TouchScript s = ReadTouchScript(Write("two.json", R"({"touches": [
+            {"time": 0.1, "id": 0, "phase": "began", "position": [100, 100]},
+            {"time": 0.2, "id": 1, "phase": "began", "position": [500, 300]},
+            {"time": 0.3, "id": 0, "phase": "moved", "position": [120, 100]},
+            {"time": 0.4, "id": 1, "phase": "ended", "position": [500, 300]},
+            {"time": 0.5, "id": 2, "phase": "began", "position": [9, 9]},
+            {"time": 0.5, "id": 2, "phase": "ended", "position": [9, 9]}]})"),
+                                    issues);
+    ASSERT_TRUE(issues.empty());
+    Engine engine;
+    auto source = std::make_unique<TouchScriptInput>(std::move(s));
+    TouchScriptInput& replay = *source;
+    engine.Module<Input>().SetSource(std::move(source));
+    engine.RunFor(1);
+    EXPECT_EQ(engine.Module<Input>().touchCount(), 0) << "nothing before the replay starts";
+    replay.Start(engine.time().time());
+    std::vector<int> counts;
+    bool sawTap = false;
+    for (int i = 0; i < 40; ++i) {
+        engine.RunFrames(1);
+        counts.push_back(engine.Module<Input>().touchCount());
+        if (const Touch* t = engine.Module<Input>().FindTouch(2))
+            sawTap = sawTap || t->phase == TouchPhase::Began;
+    }
+    EXPECT_EQ(counts[9], 1);   // t = 0.17: finger 0
+    EXPECT_EQ(counts[15], 2);  // t = 0.27: fingers 0 and 1
+    EXPECT_EQ(counts[27], 1);  // t = 0.47: finger 1 lifted
+    EXPECT_TRUE(sawTap) << "a finger down and up at the same time is down for one frame";
+    EXPECT_TRUE(replay.finished());
+    EXPECT_EQ(engine.Module<Input>().pointerPosition().x, 120.f);
+}
+
+}  // namespace
+}  // namespace ui_test
