@@ -609,6 +609,17 @@ def image(sprite=""):
     return {"type": "Image", "fields": {"sprite": sprite}}
 
 
+def hint_image():
+    """A hint's backing: drawn, but never in the way of a touch."""
+    return {"type": "Image", "fields": {"sprite": "panel_hint", "raycastTarget": False}}
+
+
+def hint_text(value, size):
+    t = text(value, size)
+    t["fields"]["raycastTarget"] = False
+    return t
+
+
 def button(target, method):
     return {"type": "Button", "fields": {"onClick": [
         {"target": {"ref": target, "component": "AddtiveScript"}, "method": method}]}}
@@ -657,6 +668,10 @@ def route_objects(envs):
     return objs
 
 
+# The mission whose object carries the tutorial hints, in both sets.
+TUTORIAL_LEVEL = 1
+
+
 def loader_objects(mset, loader_id, loader_name, envs, win_next, win_2x):
     by_index = {e["buildIndex"]: e for e in envs}
     objs = [{"id": loader_id, "name": loader_name, "active": False, "components": [{
@@ -689,9 +704,20 @@ def loader_objects(mset, loader_id, loader_name, envs, win_next, win_2x):
             fields["ThePlayer"] = ref("rig", "PlayerMovement")
             fields["SlowMoBulletObj"] = ref("rig/slowMoBullet", "slowmobullet")
         name = "TestMission" if m.get("test") else f"Mission_{m['level']}"
-        objs.append({"id": f"{loader_id}_m{m['position']}", "name": name, "parent": loader_id,
-                     "active": False,
+        mid = f"{loader_id}_m{m['position']}"
+        objs.append({"id": mid, "name": name, "parent": loader_id, "active": False,
                      "components": [{"type": "MissionDataSetter", "fields": fields}]})
+        if m["level"] == TUTORIAL_LEVEL and "PlayerMovement" in LANDED_COMPONENTS:
+            # The first mission teaches the controls; the hints start with the mission object.
+            objs.append({"id": f"{mid}_tutorial", "name": "Tutorial", "parent": mid,
+                         "components": [
+                             {"type": "TutorialScript", "fields": {
+                                 "MainTutPanal": ref("tutMain"), "TapTutPanal": ref("tutTap"),
+                                 "MoveTutPanal": ref("tutMove"), "ShootTutPanal": ref("tutShoot"),
+                                 "TapTutPanalDealy": 5.0, "ShootTutPanalDealy": 1.5}},
+                             {"type": "TutorialForSpecials", "fields": {
+                                 "PlayBeforeLevelCheck": 5,
+                                 "TutorialBaseToShow": ref("tutSpecial")}}]})
     return objs
 
 
@@ -737,6 +763,17 @@ def screen_objects():
              {"type": "AnimationPlayer", "fields": {"playAutomatically": False}}],
              pos=[0, 160], size=[400, 120]))
     o.append(ui("gamplayUI", "GamplayUI", "playerCanves", size=[1280, 720]))
+    # The tutorial hints (shown by the first mission's tutorial components).
+    o.append(ui("tutMain", "TutorialPanel", "missionCanvas", active=False, size=[1280, 720]))
+    for tid, name, words, pos in (
+            ("tutTap", "TapHint", "Touch the fire button", [360, -240]),
+            ("tutMove", "MoveHint", "Keep holding and drag to aim", [0, -200]),
+            ("tutShoot", "ShootHint", "Let go to shoot", [360, -120])):
+        o.append(ui(tid, name, "tutMain", [hint_image(), hint_text(words, 30)], active=False,
+                    pos=pos, size=[520, 90]))
+    o.append(ui("tutSpecial", "SpecialHint", "missionCanvas",
+                [hint_image(), hint_text("Drag while holding: the scope follows your finger", 28)],
+                active=False, pos=[0, 240], size=[760, 90]))
     o.append(ui("screenLocker", "ScreenLockerPanal", "missionCanvas", size=[1280, 720]))
     o.append(ui("mainPanal", "MainPanal", "missionCanvas", [image("panel_locker")],
              size=[1280, 720]))
@@ -997,7 +1034,7 @@ def player_rig_template():
         zone("zoneLeft", "AutoMoveSide_Left", True, -595),
         zone("zoneRight", "AutoMoveSide_Right", False, 595),
         ui("slowMoHint", "SlowMoTutorialText", "controls",
-           [text("The last shot follows the bullet", 34)], active=False, pos=[0, 250],
+           [hint_text("The last shot follows the bullet", 34)], active=False, pos=[0, 250],
            size=[900, 80]),
     ]}
 

@@ -15,8 +15,10 @@ namespace {
 
 using game::core::GameManager;
 
-/// The fire button's centre on the 1280 x 720 screen.
+// Screen points of the rig's controls on the 1280 x 720 screen.
 constexpr platform::Vec2 kFireButton{1160, 120};
+constexpr platform::Vec2 kCancelButton{1160, 320};
+constexpr platform::Vec2 kLeftZone{45, 360};
 
 /// Drags the held finger, a few pixels a frame, until the scope's centre ray meets an object
 /// tagged `tag`, or `frames` frames have passed; true when it did.
@@ -89,6 +91,81 @@ TEST(MissionPlay, AFiringPositionThroughTheRealInputWinsMissionOneOfTheNewSet) {
     ASSERT_TRUE(run.RunUntil([&] { return session.IsWin; }, 3));
     EXPECT_NEAR(run.engine.time().time() - arrived, 1.5, 0.05);
     EXPECT_TRUE(session.WinPanalObj->activeSelf());
+}
+
+TEST(MissionPlay, AFingerInTheLeftZoneTurnsTheScopeWhileAnotherHoldsTheFireButton) {
+    GameRun run(1);
+    ASSERT_TRUE(run.ReachFirstFiringPosition());
+    auto& rig = *run.movement();
+    ASSERT_TRUE(run.RunUntil([&] { return rig.arrivalDone(); }, 2));
+    run.input().Press(kFireButton, 0);
+    run.Frames(3);
+    auto* aim = run.firing()->playerCameraRotation.get();
+    const float before = aim->yaw;
+    run.input().Press(kLeftZone, 1);
+    run.Frames(1);
+    EXPECT_TRUE(aim->InAutoDragZone);
+    run.Frames(5);
+    // 0.3 (the stored sensitivity) x DragValue 10 = 3 degrees a frame to the left.
+    EXPECT_NEAR(aim->yaw, before - 5 * 3.f, 3.5f);
+    run.input().Release(1);
+    run.Frames(2);
+    EXPECT_FALSE(aim->InAutoDragZone);
+    const float after = aim->yaw;
+    run.Frames(5);
+    EXPECT_FLOAT_EQ(aim->yaw, after);
+    EXPECT_EQ(run.session()->TotalBullets, 6) << "the zone finger never fires";
+}
+
+TEST(MissionPlay, AQuickTapOnlyRaisesTheScopeAndADragOntoTheCancelButtonLowersIt) {
+    GameRun run(1);
+    ASSERT_TRUE(run.ReachFirstFiringPosition());
+    GameManager& session = *run.session();
+    const int bullets = session.TotalBullets;
+    run.input().Tap(kFireButton);
+    run.Frames(3);
+    EXPECT_TRUE(run.movement()->InAimMode);
+    EXPECT_EQ(session.TotalBullets, bullets) << "the tap confirmed aim mode only";
+    EXPECT_TRUE(session.CancelAimButton->activeSelf()) << "the cancel button shows with the scope";
+    // Press again, slide onto the cancel button, let go there.
+    run.input().Press(kFireButton);
+    run.Frames(2);
+    run.input().Drag(kCancelButton - kFireButton, 10);
+    run.input().Hold(2);
+    run.input().Release();
+    run.Frames(15);
+    EXPECT_FALSE(run.movement()->InAimMode);
+    EXPECT_TRUE(run.movement()->CanAim);
+    EXPECT_EQ(session.TotalBullets, bullets);
+}
+
+TEST(MissionPlay, TheFirstMissionCarriesTheTutorialHints) {
+    GameRun run(1);
+    ASSERT_TRUE(run.RunUntil([&] { return run.movement() && run.movement()->MovePoint >= 1; }));
+    platform::GameObject* main = run.engine.FindByPath("MissionCanvas/TutorialPanel");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->activeSelf());
+    ASSERT_TRUE(run.ReachFirstFiringPosition());
+    run.RunUntil(
+        [&] { return run.engine.FindByPath("MissionCanvas/TutorialPanel/TapHint")->activeSelf(); },
+        6);
+    EXPECT_TRUE(run.engine.FindByPath("MissionCanvas/TutorialPanel/TapHint")->activeSelf());
+    platform::GameObject* special = run.engine.FindByPath("MissionCanvas/SpecialHint");
+    run.input().Press(kFireButton);
+    run.Frames(3);
+    EXPECT_TRUE(run.engine.FindByPath("MissionCanvas/TutorialPanel/MoveHint")->activeSelf());
+    EXPECT_TRUE(special->activeSelf()) << "the early levels' hint while the button is first held";
+    run.input().Hold(120);
+    run.input().Release();
+    run.Frames(130);
+    EXPECT_FALSE(main->activeSelf()) << "released after the shoot hint: the tutorial is over";
+    EXPECT_FALSE(special->activeSelf());
+}
+
+TEST(MissionPlay, ALaterMissionHasNoTutorial) {
+    GameRun run(2);
+    ASSERT_TRUE(run.ReachFirstFiringPosition());
+    EXPECT_FALSE(run.engine.FindByPath("MissionCanvas/TutorialPanel")->activeSelf());
 }
 
 }  // namespace
