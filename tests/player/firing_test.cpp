@@ -174,12 +174,11 @@ TEST(Firing, NothingHappensOnceTheMissionHasEnded) {
     w.Box("Wall", {0, 1.6f, 30}, {20, 20, 1});
     w.ScopeUp();
     w.firingClass().FirstPress = false;
-    GameManager::IsGameEnd = true;
+    GameManager::Class(w.engine).IsGameEnd = true;
     const int bullets = w.session->TotalBullets;
     w.script().HoldButton("Fire1", 3);
     w.Frames(5);
     EXPECT_EQ(w.session->TotalBullets, bullets);
-    GameManager::IsGameEnd = false;
 }
 
 TEST(Firing, TwoEnginesKeepTheirOwnClassLevelState) {

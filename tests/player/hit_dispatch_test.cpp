@@ -228,7 +228,7 @@ TEST(HitDispatch, TheSupportOfAHeavyObjectDropsItAndTheMissionCannotBeLostAnyMor
     EXPECT_EQ(w.calls, (Calls{"TurnOnInteratableCamera"}));
     EXPECT_FALSE(body.isKinematic());
     EXPECT_EQ(heavy.transform().parent(), nullptr);
-    EXPECT_TRUE(GameManager::IsGameWon);
+    EXPECT_TRUE(GameManager::Class(w.engine).IsGameWon);
     EXPECT_TRUE(w.firingClass().FirstPress);
     EXPECT_FALSE(w.firingClass().PlayerMissed);
     // The last bullet went into the support: no revive countdown.

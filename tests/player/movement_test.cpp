@@ -252,10 +252,9 @@ TEST(Movement, NothingMovesOnceTheMissionHasEnded) {
     PlayerWorld w;
     w.Route({Point{{0, 0, 4}}}, {0, 0, 12});
     w.Go();
-    GameManager::IsGameEnd = true;
+    GameManager::Class(w.engine).IsGameEnd = true;
     w.engine.RunFor(2);
     EXPECT_EQ(w.movement->MovePoint, 0);
-    GameManager::IsGameEnd = false;
 }
 
 TEST(Movement, FollowPointsKeepOrderAndDuplicatesAndAnEnemyRemovalClearsTheOthers) {

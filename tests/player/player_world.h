@@ -81,9 +81,6 @@ public:
 class PlayerWorld {
 public:
     explicit PlayerWorld(bool withSession = true) {
-        // The session's end flags are class-level; a mission ended by an earlier test is over.
-        GameManager::IsGameEnd = false;
-        GameManager::IsGameWon = false;
         game::RegisterGameComponents(engine.registry());
         engine.Module<platform::Haptics>();
         if (withSession) MakeSession();
