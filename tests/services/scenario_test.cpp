@@ -52,6 +52,22 @@ TEST(Scenarios, AllAppliesToEveryFormatBeforeTheFormatsOwnEntry) {
     EXPECT_EQ(s.mediationNetwork.units.at("u1").networkName, "Mintegral");
 }
 
+TEST(Scenarios, MisbehavioursAndTheCloseButton) {
+    Scenario s = ParseScenario(Json::parse(R"({
+        "first_ad_network": {"formats": {"rewarded_interstitial": {
+            "misbehave": ["reward_twice", "show_before_load_answer"], "late_callbacks": 3,
+            "close": "user_closes", "close_button_after": 4}}}
+    })"),
+                               "t.json");
+    const AdBehaviour& a = s.firstAdNetwork.formats.at(FirstAdFormat::RewardedInterstitial).ad;
+    EXPECT_TRUE(a.misbehaviour.rewardTwice);
+    EXPECT_TRUE(a.misbehaviour.showBeforeLoadAnswer);
+    EXPECT_FALSE(a.misbehaviour.closeTwice);
+    EXPECT_DOUBLE_EQ(a.misbehaviour.lateSeconds, 3);
+    EXPECT_EQ(a.close, AdCloseMode::UserCloses);
+    EXPECT_DOUBLE_EQ(a.closeButtonAfterSeconds, 4);
+}
+
 TEST(Scenarios, ConsentAnswersAndRemoteValues) {
     Scenario s = ParseScenario(Json::parse(R"({
         "consent": {"geography": "eea", "answer": "reject_all"},
@@ -97,6 +113,9 @@ TEST(Scenarios, BrokenFieldsAreNamedWithTheFile) {
             BadScenario{R"({"reachability": [{"state": "none"}]})", "reachability[0].at"},
             BadScenario{R"({"game_analytics": {"events": "sometimes"}})", "game_analytics.events"},
             BadScenario{R"({"review": {"launch_error": "Grumpy"}})", "review.launch_error"},
+            BadScenario{
+                R"({"first_ad_network": {"formats": {"rewarded": {"misbehave": ["sulk"]}}}})",
+                "first_ad_network.formats.rewarded.misbehave[0]"},
         }) {
         try {
             ParseScenario(Json::parse(c.json), "scenarios/broken.json");

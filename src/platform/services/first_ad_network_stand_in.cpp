@@ -1,9 +1,11 @@
 #include "platform/services/first_ad_network_stand_in.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/services/ad_show_surface.h"
 #include "platform/services/service_context.h"
 #include "platform/services/service_names.h"
 
@@ -21,8 +23,75 @@ nlohmann::ordered_json UnitParams(FirstAdFormat format, const std::string& adUni
     return {{"format", FirstAdFormatName(format)}, {"ad_unit_id", MaskSecretText(adUnitId)}};
 }
 
+std::string_view ErrorCodeName(FirstAdErrorCode code) {
+    switch (code) {
+        case FirstAdErrorCode::InternalError:
+            return "InternalError";
+        case FirstAdErrorCode::InvalidRequest:
+            return "InvalidRequest";
+        case FirstAdErrorCode::NetworkError:
+            return "NetworkError";
+        case FirstAdErrorCode::NoFill:
+            return "NoFill";
+        case FirstAdErrorCode::AdAlreadyUsed:
+            return "AdAlreadyUsed";
+    }
+    return "?";
+}
+
+nlohmann::ordered_json ErrorParams(FirstAdFormat format, const std::string& adUnitId,
+                                   const FirstAdError& error) {
+    auto params = UnitParams(format, adUnitId);
+    params["error"] = ErrorCodeName(error.code);
+    params["message"] = error.message;
+    return params;
+}
+
 Latency After(Latency base, double seconds) {
     return {base.seconds + seconds, base.frames};
+}
+
+/// Seconds between a callback and its misbehaving repeat.
+constexpr double kRepeatGap = 0.1;
+
+bool RewardsByItself(AdCloseMode mode) {
+    return mode == AdCloseMode::WithReward || mode == AdCloseMode::UserCloses;
+}
+bool ClosesByItself(AdCloseMode mode) {
+    return mode == AdCloseMode::WithReward || mode == AdCloseMode::WithoutReward;
+}
+
+FullScreenAdKind KindOf(FirstAdFormat f) {
+    switch (f) {
+        case FirstAdFormat::Rewarded:
+            return FullScreenAdKind::Rewarded;
+        case FirstAdFormat::RewardedInterstitial:
+            return FullScreenAdKind::RewardedInterstitial;
+        case FirstAdFormat::AppOpen:
+            return FullScreenAdKind::AppOpen;
+        default:
+            return FullScreenAdKind::Interstitial;
+    }
+}
+
+AdAnchor AnchorOf(FirstAdPosition p) {
+    switch (p) {
+        case FirstAdPosition::Top:
+            return AdAnchor::TopCenter;
+        case FirstAdPosition::Bottom:
+            return AdAnchor::BottomCenter;
+        case FirstAdPosition::TopLeft:
+            return AdAnchor::TopLeft;
+        case FirstAdPosition::TopRight:
+            return AdAnchor::TopRight;
+        case FirstAdPosition::BottomLeft:
+            return AdAnchor::BottomLeft;
+        case FirstAdPosition::BottomRight:
+            return AdAnchor::BottomRight;
+        case FirstAdPosition::Center:
+            return AdAnchor::Center;
+    }
+    return AdAnchor::BottomCenter;
 }
 
 FirstAdValue PaidValue(const FirstAdUnitControls& c) {
@@ -47,6 +116,38 @@ struct FirstAdNetworkStandIn::Core {
     bool initialized = false;
     std::weak_ptr<FirstFullScreenAd> showing;
     std::vector<std::weak_ptr<FirstBannerView>> views;
+    /// The placement the kit announced for the next show.
+    std::string nextPlacement;
+
+    std::string TakePlacement() {
+        std::lock_guard lock(mutex);
+        return std::exchange(nextPlacement, std::string());
+    }
+
+    /// Runs `task` on the network's thread after `seconds`, or at once on the calling thread
+    /// (already the network's) when there is no delay.
+    void PostOrRun(double seconds, DeliveryScheduler::Task task) {
+        if (seconds > 0)
+            Post(Latency::Seconds(seconds), std::move(task));
+        else
+            task();
+    }
+
+    /// Runs `task` on the network's thread and waits for it (or runs it here when events go to
+    /// the main thread, or this is the network's thread).
+    void RunOnNetworkThreadNow(DeliveryScheduler::Task task) {
+        bool onMain;
+        {
+            std::lock_guard lock(mutex);
+            onMain = mainThreadEvents;
+        }
+        if (onMain || worker.IsCurrentThread()) {
+            task();
+            return;
+        }
+        worker.Post(std::move(task));
+        worker.WaitIdle();
+    }
 
     void Post(Latency latency, DeliveryScheduler::Task task) {
         bool onMain;
@@ -114,7 +215,10 @@ public:
     void Show(std::function<void(const FirstAdReward&)> onReward) override {
         auto core = core_.lock();
         if (!core) return;
-        core->ctx.Record(kService, "FullScreenAd.Show", UnitParams(format_, adUnitId_));
+        std::string placement = core->TakePlacement();
+        auto params = UnitParams(format_, adUnitId_);
+        params["placement"] = placement;
+        core->ctx.Record(kService, "FullScreenAd.Show", params);
         const FirstAdUnitControls c = core->For(format_, adUnitId_);
         ServiceContext::ThrowIf(c.ad.show.outcome, kService, "FullScreenAd.Show");
         auto self = shared_from_this();
@@ -139,25 +243,37 @@ public:
             } else {
                 state_ = State::Showing;
                 gen = ++showGeneration_;
-                rewardGiven_ = false;
+                rewardGiven_ = rewardHeld_ = false;
                 onReward_ = std::move(onReward);
+                placement_ = placement;
+                const double now = core->ctx.now().realTime + c.ad.show.latency.seconds;
+                shownAt_ = core->ctx.now().realTime;
+                rewardDue_ = IsRewardedKind(format_) && RewardsByItself(c.ad.close)
+                                 ? now + c.ad.rewardAfterSeconds
+                                 : -1;
+                closeButtonAt_ = now + c.ad.closeButtonAfterSeconds;
                 core->showing = self;
             }
         }
         if (refusal) {
             core->Post(c.ad.show.latency, [self, error = *refusal] {
                 auto events = self->Events();
-                if (events && events->failedToShow) events->failedToShow(error);
+                if (!events) return;
+                self->RecordAnswer("Answer.ShowFailed", {{"error", error.message}});
+                if (events->failedToShow) events->failedToShow(error);
             });
             return;
         }
-        core->Post(c.ad.show.latency, [self, gen, c] { self->Opened(gen, c); });
-        if (IsRewardedKind(format_) && c.ad.close == AdCloseMode::WithReward)
+        if (c.ad.misbehaviour.showBeforeLoadAnswer)
+            core->RunOnNetworkThreadNow([self, gen, c] { self->Opened(gen, c); });
+        else
+            core->Post(c.ad.show.latency, [self, gen, c] { self->Opened(gen, c); });
+        if (IsRewardedKind(format_) && RewardsByItself(c.ad.close))
             core->Post(After(c.ad.show.latency, c.ad.rewardAfterSeconds),
                        [self, gen, c] { self->GrantReward(gen, c); });
-        if (c.ad.close != AdCloseMode::StayOpen)
+        if (ClosesByItself(c.ad.close))
             core->Post(After(c.ad.show.latency, c.ad.closeAfterSeconds),
-                       [self, gen] { self->Finish(gen); });
+                       [self, gen, c] { self->Finish(gen, c); });
     }
 
     void Destroy() override {
@@ -177,31 +293,84 @@ public:
         return state_ == State::Showing ? showGeneration_ : 0;
     }
 
+    /// The reward is granted now (the player watched far enough); its callback follows as the
+    /// misbehaviour allows.
     void GrantReward(uint64_t gen, const FirstAdUnitControls& c) {
         auto core = core_.lock();
         if (!core) return;
-        std::function<void(const FirstAdReward&)> onReward;
+        const AdMisbehaviour& m = c.ad.misbehaviour;
         {
             std::lock_guard lock(core->mutex);
             if (state_ != State::Showing || gen != showGeneration_ || rewardGiven_) return;
             rewardGiven_ = true;
-            onReward = onReward_;
+            if (m.rewardNever) return;
+            if (m.rewardAfterClose) {
+                rewardHeld_ = true;
+                return;
+            }
         }
-        if (onReward) onReward(FirstAdReward{c.ad.rewardType, c.ad.rewardAmount});
+        auto self = shared_from_this();
+        core->PostOrRun(m.lateSeconds, [self, c] { self->RaiseReward(c); });
+        if (m.rewardTwice)
+            core->Post(Latency::Seconds(m.lateSeconds + kRepeatGap),
+                       [self, c] { self->RaiseReward(c); });
     }
 
-    void Finish(uint64_t gen) {
+    /// The ad leaves the screen now; its closed callback follows as the misbehaviour allows.
+    void Finish(uint64_t gen, const FirstAdUnitControls& c) {
         auto core = core_.lock();
         if (!core) return;
-        FullScreenAdEvents events;
+        const AdMisbehaviour& m = c.ad.misbehaviour;
+        bool held;
         {
             std::lock_guard lock(core->mutex);
             if (state_ != State::Showing || gen != showGeneration_) return;
             state_ = State::Spent;
             core->showing.reset();
-            events = events_;
+            held = rewardHeld_;
+            rewardHeld_ = false;
         }
-        if (events.closed) events.closed();
+        auto self = shared_from_this();
+        core->PostOrRun(m.lateSeconds, [self] { self->RaiseClosed(); });
+        if (m.closeTwice)
+            core->Post(Latency::Seconds(m.lateSeconds + kRepeatGap),
+                       [self] { self->RaiseClosed(); });
+        if (held)
+            core->Post(Latency::Seconds(m.lateSeconds + kRepeatGap),
+                       [self, c] { self->RaiseReward(c); });
+    }
+
+    /// Lets the close button act: true when the ad is on screen with its button up.
+    bool CloseOffered() const {
+        auto core = core_.lock();
+        if (!core) return false;
+        std::lock_guard lock(core->mutex);
+        return state_ == State::Showing && core->ctx.now().realTime + 1e-9 >= closeButtonAt_;
+    }
+
+    bool RewardPending() const {
+        auto core = core_.lock();
+        if (!core) return false;
+        std::lock_guard lock(core->mutex);
+        return state_ == State::Showing && IsRewardedKind(format_) && !rewardGiven_;
+    }
+
+    /// What the surface shows; the caller holds core->mutex.
+    ShownFullScreenAd ShownLocked(double now) const {
+        ShownFullScreenAd shown;
+        shown.network = AdNetworkId::First;
+        shown.kind = KindOf(format_);
+        shown.adUnit = MaskSecretText(adUnitId_);
+        shown.placement = placement_;
+        shown.rewarded = IsRewardedKind(format_);
+        shown.rewardEarned = rewardGiven_;
+        shown.closeOffered = now + 1e-9 >= closeButtonAt_;
+        shown.secondsShown = now - shownAt_;
+        if (shown.rewarded && !rewardGiven_)
+            shown.secondsLeft = rewardDue_ < 0 ? 0 : std::max(0.0, rewardDue_ - now);
+        else if (!shown.closeOffered)
+            shown.secondsLeft = closeButtonAt_ - now;
+        return shown;
     }
 
 private:
@@ -215,6 +384,20 @@ private:
         return events_;
     }
 
+    void RecordAnswer(std::string_view answer, nlohmann::ordered_json extra = {}) const {
+        auto core = core_.lock();
+        if (!core) return;
+        auto params = UnitParams(format_, adUnitId_);
+        {
+            std::lock_guard lock(core->mutex);
+            params["placement"] = placement_;
+        }
+        if (extra.is_object())
+            for (auto& [k, v] : extra.items())
+                params[k] = v;
+        core->ctx.Record(kService, answer, params);
+    }
+
     void Opened(uint64_t gen, const FirstAdUnitControls& c) {
         auto core = core_.lock();
         if (!core) return;
@@ -224,10 +407,39 @@ private:
             if (state_ != State::Showing || gen != showGeneration_) return;
             events = events_;
         }
+        RecordAnswer("Answer.Opened");
         if (events.opened) events.opened();
         if (events.impression) events.impression();
-        if (c.ad.paid && events.paid) events.paid(PaidValue(c));
+        if (c.ad.paid) {
+            RecordAnswer("Answer.Paid", {{"revenue", c.ad.revenue}, {"currency", c.ad.currency}});
+            if (events.paid) events.paid(PaidValue(c));
+        }
         if (c.ad.click && events.clicked) events.clicked();
+    }
+
+    // A misbehaving network raises these whatever the ad's state, as the real ones did.
+    void RaiseReward(const FirstAdUnitControls& c) {
+        auto core = core_.lock();
+        if (!core) return;
+        std::function<void(const FirstAdReward&)> onReward;
+        {
+            std::lock_guard lock(core->mutex);
+            onReward = onReward_;
+        }
+        RecordAnswer("Answer.Reward", {{"type", c.ad.rewardType}, {"amount", c.ad.rewardAmount}});
+        if (onReward) onReward(FirstAdReward{c.ad.rewardType, c.ad.rewardAmount});
+    }
+
+    void RaiseClosed() {
+        auto core = core_.lock();
+        if (!core) return;
+        FullScreenAdEvents events;
+        {
+            std::lock_guard lock(core->mutex);
+            events = events_;
+        }
+        RecordAnswer("Answer.Closed");
+        if (events.closed) events.closed();
     }
 
     std::weak_ptr<Core> core_;
@@ -237,8 +449,11 @@ private:
     State state_ = State::Loaded;
     uint64_t showGeneration_ = 0;
     bool rewardGiven_ = false;
+    bool rewardHeld_ = false;
     FullScreenAdEvents events_;
     std::function<void(const FirstAdReward&)> onReward_;
+    std::string placement_;
+    double shownAt_ = 0, rewardDue_ = -1, closeButtonAt_ = 0;
 };
 
 class FirstBannerView final : public BannerView,
@@ -352,6 +567,23 @@ public:
     FirstAdNetworkStandIn::BannerInfo InfoLocked() const {
         return {format_, adUnitId_, size_, position_, point_, visible_, loaded_};
     }
+    /// What the surface shows; the caller holds core->mutex.
+    ShownBanner ShownLocked() const {
+        ShownBanner shown;
+        shown.network = AdNetworkId::First;
+        shown.square = format_ == FirstAdFormat::SquareBanner;
+        shown.adUnit = MaskSecretText(adUnitId_);
+        shown.anchor = AnchorOf(position_);
+        if (point_)
+            shown.point =
+                std::pair{static_cast<float>(point_->first), static_cast<float>(point_->second)};
+        shown.fullWidth = size_.width == FirstAdSize::kFullWidth;
+        shown.width = shown.fullWidth ? 0.f : static_cast<float>(size_.width);
+        shown.height = static_cast<float>(size_.height);
+        shown.loaded = loaded_;
+        return shown;
+    }
+    bool visibleLocked() const { return visible_; }
     bool destroyedLocked() const { return destroyed_; }
 
 private:
@@ -382,11 +614,14 @@ private:
             }
         }
         if (error) {
+            core->ctx.Record(kService, "Answer.LoadFailed",
+                             ErrorParams(format_, adUnitId_, *error));
             if (events.failedToLoad) events.failedToLoad(*error);
             return;
         }
+        core->ctx.Record(kService, "Answer.Loaded", UnitParams(format_, adUnitId_));
         if (events.loaded) events.loaded();
-        if (impression) RaiseImpression(events, c);
+        if (impression) RaiseImpression(*core, events, c);
     }
 
     void Impression(uint64_t gen, const FirstAdUnitControls& c) {
@@ -398,12 +633,19 @@ private:
             if (destroyed_ || gen != loadGeneration_ || !visible_) return;
             events = events_;
         }
-        RaiseImpression(events, c);
+        RaiseImpression(*core, events, c);
     }
 
-    static void RaiseImpression(const BannerViewEvents& events, const FirstAdUnitControls& c) {
+    void RaiseImpression(Core& core, const BannerViewEvents& events,
+                         const FirstAdUnitControls& c) const {
         if (events.impression) events.impression();
-        if (c.ad.paid && events.paid) events.paid(PaidValue(c));
+        if (c.ad.paid) {
+            auto params = UnitParams(format_, adUnitId_);
+            params["revenue"] = c.ad.revenue;
+            params["currency"] = c.ad.currency;
+            core.ctx.Record(kService, "Answer.Paid", params);
+            if (events.paid) events.paid(PaidValue(c));
+        }
         if (c.ad.click && events.clicked) events.clicked();
     }
 
@@ -463,15 +705,17 @@ void FirstAdNetworkStandIn::LoadAd(FirstAdFormat format, const std::string& adUn
     const FirstAdUnitControls c = core_->For(format, adUnitId);
     ServiceContext::ThrowIf(c.ad.load.outcome, kService, "LoadAd");
     if (c.ad.load.outcome == Outcome::NeverAnswer) return;
-    core_->Post(
-        c.ad.load.latency, [core = core_, format, adUnitId, c, onLoaded = std::move(onLoaded)] {
-            if (!onLoaded) return;
-            if (auto error = core->LoadError(c)) {
-                onLoaded(nullptr, *error);
-                return;
-            }
+    core_->Post(c.ad.load.latency, [core = core_, format, adUnitId, c,
+                                    onLoaded = std::move(onLoaded)] {
+        if (auto error = core->LoadError(c)) {
+            core->ctx.Record(kService, "Answer.LoadFailed", ErrorParams(format, adUnitId, *error));
+            if (onLoaded) onLoaded(nullptr, *error);
+            return;
+        }
+        core->ctx.Record(kService, "Answer.Loaded", UnitParams(format, adUnitId));
+        if (onLoaded)
             onLoaded(std::make_shared<FirstFullScreenAd>(core, format, adUnitId), std::nullopt);
-        });
+    });
 }
 
 std::shared_ptr<BannerView> FirstAdNetworkStandIn::CreateBannerView(FirstAdFormat format,
@@ -554,9 +798,65 @@ bool FirstAdNetworkStandIn::CloseShowing(bool withReward) {
     const FirstAdUnitControls c = core_->For(ad->format(), ad->adUnitId());
     core_->Post(Latency{}, [ad, gen, c, withReward] {
         if (withReward && IsRewardedKind(ad->format())) ad->GrantReward(gen, c);
-        ad->Finish(gen);
+        ad->Finish(gen, c);
     });
     return true;
+}
+
+bool FirstAdNetworkStandIn::PressClose() {
+    std::shared_ptr<FirstFullScreenAd> ad;
+    {
+        std::lock_guard lock(core_->mutex);
+        ad = core_->showing.lock();
+    }
+    if (!ad || !ad->CloseOffered()) return false;
+    const uint64_t gen = ad->ShowingGeneration();
+    if (gen == 0) return false;
+    core_->ctx.Record(kService, "PressClose");
+    const FirstAdUnitControls c = core_->For(ad->format(), ad->adUnitId());
+    core_->Post(Latency{}, [ad, gen, c] { ad->Finish(gen, c); });
+    return true;
+}
+
+bool FirstAdNetworkStandIn::GrantShowingReward() {
+    std::shared_ptr<FirstFullScreenAd> ad;
+    {
+        std::lock_guard lock(core_->mutex);
+        ad = core_->showing.lock();
+    }
+    if (!ad || !ad->RewardPending()) return false;
+    const uint64_t gen = ad->ShowingGeneration();
+    if (gen == 0) return false;
+    core_->ctx.Record(kService, "GrantReward");
+    const FirstAdUnitControls c = core_->For(ad->format(), ad->adUnitId());
+    core_->Post(Latency{}, [ad, gen, c] { ad->GrantReward(gen, c); });
+    return true;
+}
+
+void FirstAdNetworkStandIn::AnnouncePlacement(std::string placement) {
+    std::lock_guard lock(core_->mutex);
+    core_->nextPlacement = std::move(placement);
+}
+
+std::optional<ShownFullScreenAd> FirstAdNetworkStandIn::shownAd() const {
+    std::shared_ptr<FirstFullScreenAd> ad;
+    {
+        std::lock_guard lock(core_->mutex);
+        ad = core_->showing.lock();
+    }
+    if (!ad || ad->ShowingGeneration() == 0) return std::nullopt;
+    const double now = core_->ctx.now().realTime;
+    std::lock_guard lock(core_->mutex);
+    return ad->ShownLocked(now);
+}
+
+std::vector<ShownBanner> FirstAdNetworkStandIn::shownBanners() const {
+    std::vector<ShownBanner> out;
+    std::lock_guard lock(core_->mutex);
+    for (auto& weak : core_->views)
+        if (auto v = weak.lock(); v && !v->destroyedLocked() && v->visibleLocked())
+            out.push_back(v->ShownLocked());
+    return out;
 }
 
 std::vector<FirstAdNetworkStandIn::BannerInfo> FirstAdNetworkStandIn::banners() const {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/services/ad_behaviour.h"
+#include "platform/services/ad_show_surface.h"
 #include "platform/services/call_control.h"
 #include "platform/services/first_ad_network.h"
 
@@ -75,6 +76,16 @@ public:
     /// Closes the ad on screen (on the network's thread, at the next release), granting the
     /// reward first when `withReward` and the ad is a rewarded kind. False when none is showing.
     bool CloseShowing(bool withReward);
+    /// The close button of the ad on screen; false when none is showing or the button is not up.
+    bool PressClose();
+    /// Grants the reward of the rewarded ad on screen (at the next release); false when there is
+    /// no reward left to grant.
+    bool GrantShowingReward();
+    /// The placement the next show carries on the surface and in the call log.
+    void AnnouncePlacement(std::string placement);
+    /// The surface's view of the ad on screen and of the visible banner views.
+    std::optional<ShownFullScreenAd> shownAd() const;
+    std::vector<ShownBanner> shownBanners() const;
     /// One banner view as it stands.
     struct BannerInfo {
         FirstAdFormat format;

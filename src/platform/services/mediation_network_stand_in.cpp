@@ -1,10 +1,12 @@
 #include "platform/services/mediation_network_stand_in.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/services/ad_show_surface.h"
 #include "platform/services/service_context.h"
 #include "platform/services/service_names.h"
 
@@ -23,6 +25,48 @@ Latency After(Latency base, double seconds) {
 }
 
 using Key = std::pair<MediationFormat, std::string>;
+
+/// Seconds between a callback and its misbehaving repeat.
+constexpr double kRepeatGap = 0.1;
+
+bool RewardsByItself(AdCloseMode mode) {
+    return mode == AdCloseMode::WithReward || mode == AdCloseMode::UserCloses;
+}
+bool ClosesByItself(AdCloseMode mode) {
+    return mode == AdCloseMode::WithReward || mode == AdCloseMode::WithoutReward;
+}
+
+AdAnchor AnchorOf(MediationViewPosition p) {
+    switch (p) {
+        case MediationViewPosition::TopLeft:
+            return AdAnchor::TopLeft;
+        case MediationViewPosition::TopCenter:
+            return AdAnchor::TopCenter;
+        case MediationViewPosition::TopRight:
+            return AdAnchor::TopRight;
+        case MediationViewPosition::Centered:
+            return AdAnchor::Center;
+        case MediationViewPosition::CenterLeft:
+            return AdAnchor::CenterLeft;
+        case MediationViewPosition::CenterRight:
+            return AdAnchor::CenterRight;
+        case MediationViewPosition::BottomLeft:
+            return AdAnchor::BottomLeft;
+        case MediationViewPosition::BottomCenter:
+            return AdAnchor::BottomCenter;
+        case MediationViewPosition::BottomRight:
+            return AdAnchor::BottomRight;
+    }
+    return AdAnchor::BottomCenter;
+}
+
+nlohmann::ordered_json ErrorParams(MediationFormat format, const std::string& adUnitId,
+                                   const MediationErrorInfo& error) {
+    auto params = UnitParams(format, adUnitId);
+    params["error"] = MediationErrorCodeName(error.code);
+    params["message"] = error.message;
+    return params;
+}
 
 }  // namespace
 
@@ -45,6 +89,8 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
 
     struct Unit {
         bool ready = false;
+        /// A loaded event held back until the unit's show has answered.
+        std::optional<MediationAdInfo> heldLoaded;
     };
     struct View {
         MediationViewPosition position;
@@ -62,6 +108,9 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
         std::string adUnitId;
         uint64_t generation;
         bool rewardGiven = false;
+        bool rewardHeld = false;
+        std::string placement;
+        double shownAt = 0, rewardDue = -1, closeButtonAt = 0;
     };
 
     ServiceContext& ctx;
@@ -76,6 +125,79 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
     std::map<Key, View> views;
     std::optional<Showing> showing;
     uint64_t nextGeneration = 1;
+    /// The placement the kit announced for the next show.
+    std::string nextPlacement;
+
+    std::string TakePlacement() {
+        std::lock_guard lock(mutex);
+        return std::exchange(nextPlacement, std::string());
+    }
+
+    void PostOrRun(double seconds, DeliveryScheduler::Task task) {
+        if (seconds > 0)
+            Post(Latency::Seconds(seconds), std::move(task));
+        else
+            task();
+    }
+
+    /// Runs `task` on the network's thread and waits for it (or here, when events go to the
+    /// main thread or this is the network's thread).
+    void RunOnNetworkThreadNow(DeliveryScheduler::Task task) {
+        bool onMain;
+        {
+            std::lock_guard lock(mutex);
+            onMain = mainThreadEvents;
+        }
+        if (onMain || worker.IsCurrentThread()) {
+            task();
+            return;
+        }
+        worker.Post(std::move(task));
+        worker.WaitIdle();
+    }
+
+    void Record(std::string_view answer, MediationFormat format, const std::string& adUnitId,
+                const std::string& placement, nlohmann::ordered_json extra = {}) {
+        auto params = UnitParams(format, adUnitId);
+        params["placement"] = placement;
+        if (extra.is_object())
+            for (auto& [k, v] : extra.items())
+                params[k] = v;
+        ctx.Record(kService, answer, params);
+    }
+
+    /// Raises a loaded event held back for the unit, if any.
+    void RaiseHeldLoaded(MediationFormat format, const std::string& adUnitId) {
+        std::optional<MediationAdInfo> held;
+        {
+            std::lock_guard lock(mutex);
+            auto it = units.find({format, adUnitId});
+            if (it == units.end()) return;
+            held = std::exchange(it->second.heldLoaded, std::nullopt);
+        }
+        if (!held) return;
+        ctx.Record(kService, "Answer.Loaded", UnitParams(format, adUnitId));
+        Channels(format).loaded.Raise(adUnitId, *held);
+    }
+
+    ShownFullScreenAd ShownLocked(double now) const {
+        const Showing& sh = *showing;
+        ShownFullScreenAd shown;
+        shown.network = AdNetworkId::Mediation;
+        shown.kind = sh.format == MediationFormat::Rewarded ? FullScreenAdKind::Rewarded
+                                                            : FullScreenAdKind::Interstitial;
+        shown.adUnit = MaskSecretText(sh.adUnitId);
+        shown.placement = sh.placement;
+        shown.rewarded = sh.format == MediationFormat::Rewarded;
+        shown.rewardEarned = sh.rewardGiven;
+        shown.closeOffered = now + 1e-9 >= sh.closeButtonAt;
+        shown.secondsShown = now - sh.shownAt;
+        if (shown.rewarded && !sh.rewardGiven)
+            shown.secondsLeft = sh.rewardDue < 0 ? 0 : std::max(0.0, sh.rewardDue - now);
+        else if (!shown.closeOffered)
+            shown.secondsLeft = sh.closeButtonAt - now;
+        return shown;
+    }
 
     MediationAdEvents& Channels(MediationFormat f) { return channels[static_cast<size_t>(f)]; }
 
@@ -126,36 +248,74 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
                        MediationErrorInfo error, const MediationUnitControls& c) {
         Post(latency, [self = shared_from_this(), format, adUnitId, error,
                        info = Info(format, adUnitId, c)] {
+            self->ctx.Record(kService, "Answer.ShowFailed", ErrorParams(format, adUnitId, error));
             self->Channels(format).displayFailed.Raise(adUnitId, error, info);
+            self->RaiseHeldLoaded(format, adUnitId);
         });
     }
 
+    /// The reward is granted now; its event follows as the misbehaviour allows.
     void GrantReward(uint64_t gen, const MediationUnitControls& c) {
+        const AdMisbehaviour& m = c.ad.misbehaviour;
         MediationFormat format;
-        std::string adUnitId;
+        std::string adUnitId, placement;
         {
             std::lock_guard lock(mutex);
             if (!showing || showing->generation != gen || showing->rewardGiven) return;
             showing->rewardGiven = true;
+            if (m.rewardNever) return;
+            if (m.rewardAfterClose) {
+                showing->rewardHeld = true;
+                return;
+            }
             format = showing->format;
             adUnitId = showing->adUnitId;
+            placement = showing->placement;
         }
-        Channels(format).receivedReward.Raise(
-            adUnitId, MediationReward{c.ad.rewardType, static_cast<int>(c.ad.rewardAmount)},
-            Info(format, adUnitId, c));
+        auto self = shared_from_this();
+        auto raise = [self, format, adUnitId, placement, c] {
+            self->RaiseReward(format, adUnitId, placement, c);
+        };
+        PostOrRun(m.lateSeconds, raise);
+        if (m.rewardTwice) Post(Latency::Seconds(m.lateSeconds + kRepeatGap), raise);
     }
 
+    /// The ad leaves the screen now; its hidden event follows as the misbehaviour allows.
     void Finish(uint64_t gen, const MediationUnitControls& c) {
+        const AdMisbehaviour& m = c.ad.misbehaviour;
         MediationFormat format;
-        std::string adUnitId;
+        std::string adUnitId, placement;
+        bool held;
         {
             std::lock_guard lock(mutex);
             if (!showing || showing->generation != gen) return;
             format = showing->format;
             adUnitId = showing->adUnitId;
+            placement = showing->placement;
+            held = showing->rewardHeld;
             showing.reset();
         }
-        Channels(format).hidden.Raise(adUnitId, Info(format, adUnitId, c));
+        auto self = shared_from_this();
+        auto hidden = [self, format, adUnitId, placement, c] {
+            self->Record("Answer.Closed", format, adUnitId, placement);
+            self->Channels(format).hidden.Raise(adUnitId, self->Info(format, adUnitId, c));
+        };
+        PostOrRun(m.lateSeconds, hidden);
+        if (m.closeTwice) Post(Latency::Seconds(m.lateSeconds + kRepeatGap), hidden);
+        if (held)
+            Post(Latency::Seconds(m.lateSeconds + kRepeatGap),
+                 [self, format, adUnitId, placement, c] {
+                     self->RaiseReward(format, adUnitId, placement, c);
+                 });
+    }
+
+    void RaiseReward(MediationFormat format, const std::string& adUnitId,
+                     const std::string& placement, const MediationUnitControls& c) {
+        Record("Answer.Reward", format, adUnitId, placement,
+               {{"type", c.ad.rewardType}, {"amount", c.ad.rewardAmount}});
+        Channels(format).receivedReward.Raise(
+            adUnitId, MediationReward{c.ad.rewardType, static_cast<int>(c.ad.rewardAmount)},
+            Info(format, adUnitId, c));
     }
 
     void ViewImpression(MediationFormat format, const std::string& adUnitId, uint64_t generation,
@@ -173,7 +333,11 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
     void RaiseViewImpression(MediationFormat format, const std::string& adUnitId,
                              const MediationUnitControls& c) {
         auto info = Info(format, adUnitId, c);
-        if (c.ad.paid) Channels(format).revenuePaid.Raise(adUnitId, info);
+        if (c.ad.paid) {
+            Record("Answer.Paid", format, adUnitId, "",
+                   {{"revenue", c.ad.revenue}, {"currency", c.ad.currency}});
+            Channels(format).revenuePaid.Raise(adUnitId, info);
+        }
         if (c.ad.click) Channels(format).clicked.Raise(adUnitId, info);
     }
 
@@ -212,9 +376,11 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
                 }
             }
             if (error) {
+                ctx.Record(kService, "Answer.LoadFailed", ErrorParams(format, adUnitId, *error));
                 Channels(format).loadFailed.Raise(adUnitId, *error);
                 return;
             }
+            ctx.Record(kService, "Answer.Loaded", UnitParams(format, adUnitId));
             Channels(format).loaded.Raise(adUnitId, Info(format, adUnitId, c));
             if (impression) RaiseViewImpression(format, adUnitId, c);
         }
@@ -298,16 +464,32 @@ void MediationNetworkStandIn::LoadAd(MediationFormat format, const std::string& 
         throw std::invalid_argument("LoadAd: views load when they are created");
     const MediationUnitControls c = core_->For(format, adUnitId);
     ServiceContext::ThrowIf(c.ad.load.outcome, kService, "LoadAd");
+    // A loaded event still held back comes out before anything of the new load.
+    bool held;
+    {
+        std::lock_guard lock(core_->mutex);
+        auto it = core_->units.find({format, adUnitId});
+        held = it != core_->units.end() && it->second.heldLoaded;
+    }
+    if (held)
+        core_->Post(Latency{},
+                    [core = core_, format, adUnitId] { core->RaiseHeldLoaded(format, adUnitId); });
     if (c.ad.load.outcome == Outcome::NeverAnswer) return;
     core_->Post(c.ad.load.latency, [core = core_, format, adUnitId, c] {
         if (auto error = core->LoadError(c)) {
+            core->ctx.Record(kService, "Answer.LoadFailed", ErrorParams(format, adUnitId, *error));
             core->Channels(format).loadFailed.Raise(adUnitId, *error);
             return;
         }
+        const bool hold = c.ad.misbehaviour.showBeforeLoadAnswer;
         {
             std::lock_guard lock(core->mutex);
-            core->units[{format, adUnitId}].ready = true;
+            Core::Unit& unit = core->units[{format, adUnitId}];
+            unit.ready = true;
+            if (hold) unit.heldLoaded = core->Info(format, adUnitId, c);
         }
+        if (hold) return;
+        core->ctx.Record(kService, "Answer.Loaded", UnitParams(format, adUnitId));
         core->Channels(format).loaded.Raise(adUnitId, core->Info(format, adUnitId, c));
     });
 }
@@ -319,7 +501,10 @@ bool MediationNetworkStandIn::IsAdReady(MediationFormat format, const std::strin
 }
 
 void MediationNetworkStandIn::ShowAd(MediationFormat format, const std::string& adUnitId) {
-    core_->ctx.Record(kService, "ShowAd", UnitParams(format, adUnitId));
+    const std::string placement = core_->TakePlacement();
+    auto params = UnitParams(format, adUnitId);
+    params["placement"] = placement;
+    core_->ctx.Record(kService, "ShowAd", params);
     if (IsMediationViewFormat(format))
         throw std::invalid_argument("ShowAd: views are shown with ShowView");
     const MediationUnitControls c = core_->For(format, adUnitId);
@@ -344,28 +529,45 @@ void MediationNetworkStandIn::ShowAd(MediationFormat format, const std::string& 
         } else {
             unit.ready = false;
             gen = core_->nextGeneration++;
-            core_->showing = Core::Showing{format, adUnitId, gen};
+            Core::Showing showing{format, adUnitId, gen};
+            showing.placement = placement;
+            showing.shownAt = core_->ctx.now().realTime;
+            const double opensAt = showing.shownAt + c.ad.show.latency.seconds;
+            if (format == MediationFormat::Rewarded && RewardsByItself(c.ad.close))
+                showing.rewardDue = opensAt + c.ad.rewardAfterSeconds;
+            showing.closeButtonAt = opensAt + c.ad.closeButtonAfterSeconds;
+            core_->showing = showing;
         }
     }
     if (refusal) {
         core_->DisplayFailed(format, adUnitId, c.ad.show.latency, *refusal, c);
         return;
     }
-    core_->Post(c.ad.show.latency, [core = core_, format, adUnitId, gen, c] {
+    auto opened = [core = core_, format, adUnitId, gen, placement, c] {
         {
             std::lock_guard lock(core->mutex);
             if (!core->showing || core->showing->generation != gen) return;
         }
         auto info = core->Info(format, adUnitId, c);
         auto& ch = core->Channels(format);
+        core->Record("Answer.Opened", format, adUnitId, placement);
         ch.displayed.Raise(adUnitId, info);
-        if (c.ad.paid) ch.revenuePaid.Raise(adUnitId, info);
+        if (c.ad.paid) {
+            core->Record("Answer.Paid", format, adUnitId, placement,
+                         {{"revenue", c.ad.revenue}, {"currency", c.ad.currency}});
+            ch.revenuePaid.Raise(adUnitId, info);
+        }
         if (c.ad.click) ch.clicked.Raise(adUnitId, info);
-    });
-    if (format == MediationFormat::Rewarded && c.ad.close == AdCloseMode::WithReward)
+        core->RaiseHeldLoaded(format, adUnitId);
+    };
+    if (c.ad.misbehaviour.showBeforeLoadAnswer)
+        core_->RunOnNetworkThreadNow(opened);
+    else
+        core_->Post(c.ad.show.latency, opened);
+    if (format == MediationFormat::Rewarded && RewardsByItself(c.ad.close))
         core_->Post(After(c.ad.show.latency, c.ad.rewardAfterSeconds),
                     [core = core_, gen, c] { core->GrantReward(gen, c); });
-    if (c.ad.close != AdCloseMode::StayOpen)
+    if (ClosesByItself(c.ad.close))
         core_->Post(After(c.ad.show.latency, c.ad.closeAfterSeconds),
                     [core = core_, gen, c] { core->Finish(gen, c); });
 }
@@ -532,6 +734,81 @@ bool MediationNetworkStandIn::CloseShowing(bool withReward) {
         core->Finish(gen, c);
     });
     return true;
+}
+
+bool MediationNetworkStandIn::PressClose() {
+    uint64_t gen;
+    MediationFormat format;
+    std::string adUnitId;
+    {
+        std::lock_guard lock(core_->mutex);
+        if (!core_->showing) return false;
+        if (core_->ctx.now().realTime + 1e-9 < core_->showing->closeButtonAt) return false;
+        gen = core_->showing->generation;
+        format = core_->showing->format;
+        adUnitId = core_->showing->adUnitId;
+    }
+    core_->ctx.Record(kService, "PressClose");
+    const MediationUnitControls c = core_->For(format, adUnitId);
+    core_->Post(Latency{}, [core = core_, gen, c] { core->Finish(gen, c); });
+    return true;
+}
+
+bool MediationNetworkStandIn::GrantShowingReward() {
+    uint64_t gen;
+    MediationFormat format;
+    std::string adUnitId;
+    {
+        std::lock_guard lock(core_->mutex);
+        if (!core_->showing || core_->showing->format != MediationFormat::Rewarded ||
+            core_->showing->rewardGiven)
+            return false;
+        gen = core_->showing->generation;
+        format = core_->showing->format;
+        adUnitId = core_->showing->adUnitId;
+    }
+    core_->ctx.Record(kService, "GrantReward");
+    const MediationUnitControls c = core_->For(format, adUnitId);
+    core_->Post(Latency{}, [core = core_, gen, c] { core->GrantReward(gen, c); });
+    return true;
+}
+
+void MediationNetworkStandIn::AnnouncePlacement(std::string placement) {
+    std::lock_guard lock(core_->mutex);
+    core_->nextPlacement = std::move(placement);
+}
+
+std::optional<ShownFullScreenAd> MediationNetworkStandIn::shownAd() const {
+    const double now = core_->ctx.now().realTime;
+    std::lock_guard lock(core_->mutex);
+    if (!core_->showing) return std::nullopt;
+    return core_->ShownLocked(now);
+}
+
+std::vector<ShownBanner> MediationNetworkStandIn::shownBanners() const {
+    std::vector<std::pair<uint64_t, ShownBanner>> found;
+    {
+        std::lock_guard lock(core_->mutex);
+        for (auto& [key, v] : core_->views) {
+            if (!v.visible) continue;
+            ShownBanner b;
+            b.network = AdNetworkId::Mediation;
+            b.square = key.first == MediationFormat::MRec;
+            b.adUnit = MaskSecretText(key.second);
+            b.anchor = AnchorOf(v.position);
+            b.point = v.point;
+            b.width = v.width;
+            b.height = b.square ? 250.f : 50.f;
+            b.loaded = v.loaded;
+            found.emplace_back(v.generation, std::move(b));
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ShownBanner> out;
+    for (auto& [gen, b] : found)
+        out.push_back(std::move(b));
+    return out;
 }
 
 std::vector<MediationNetworkStandIn::ViewInfo> MediationNetworkStandIn::views() const {

@@ -59,9 +59,19 @@ void ReadAdBehaviour(const Node& r, AdBehaviour& ad) {
     if (r.Bool("fill", fill)) ad.load.outcome = fill ? Outcome::Succeed : Outcome::Fail;
     ReadCall(r, "show", ad.show);
     r.Enum("close", ad.close, ParseAdCloseMode,
-           "\"with_reward\", \"without_reward\", \"stay_open\"");
+           "\"with_reward\", \"without_reward\", \"stay_open\", \"user_closes\"");
     r.Number("reward_after", ad.rewardAfterSeconds, 0, kMaxSeconds);
     r.Number("close_after", ad.closeAfterSeconds, 0, kMaxSeconds);
+    r.Number("close_button_after", ad.closeButtonAfterSeconds, 0, kMaxSeconds);
+    if (r.Has("misbehave"))
+        for (const Node& item : r.List("misbehave")) {
+            std::string name;
+            if (item.AsString(name) && !SetAdMisbehaviour(name, ad.misbehaviour))
+                item.Issue(
+                    "expected one of \"reward_twice\", \"close_twice\", \"reward_after_close\", "
+                    "\"reward_never\", \"show_before_load_answer\"");
+        }
+    r.Number("late_callbacks", ad.misbehaviour.lateSeconds, 0, kMaxSeconds);
     r.Bool("click", ad.click);
     r.Bool("paid", ad.paid);
     r.Number("revenue", ad.revenue, 0);
@@ -71,9 +81,23 @@ void ReadAdBehaviour(const Node& r, AdBehaviour& ad) {
 }
 
 std::vector<std::string_view> AdKeys() {
-    return {"fill",        "load",          "show",       "close",     "reward_after",
-            "close_after", "click",         "paid",       "revenue",   "currency",
-            "reward_type", "reward_amount", "load_error", "show_error"};
+    return {"fill",
+            "load",
+            "show",
+            "close",
+            "reward_after",
+            "close_after",
+            "close_button_after",
+            "misbehave",
+            "late_callbacks",
+            "click",
+            "paid",
+            "revenue",
+            "currency",
+            "reward_type",
+            "reward_amount",
+            "load_error",
+            "show_error"};
 }
 
 bool ParseFirstErrorCode(std::string_view text, FirstAdErrorCode& out) {

@@ -38,7 +38,10 @@
 //   OUTCOME: "succeed" | "fail" | "throw" | "never_answer"
 //   CALL:    OUTCOME, or {"outcome": OUTCOME, "latency": SECONDS | {"seconds": s, "frames": n}}
 //   AD:      {"fill": bool, "load": CALL, "show": CALL, "close": "with_reward" |
-//             "without_reward" | "stay_open", "reward_after": s, "close_after": s, "click": bool,
+//             "without_reward" | "stay_open" | "user_closes", "reward_after": s,
+//             "close_after": s, "close_button_after": s, "misbehave": ["reward_twice" |
+//             "close_twice" | "reward_after_close" | "reward_never" | "show_before_load_answer"],
+//             "late_callbacks": s, "click": bool,
 //             "paid": bool, "revenue": currency units, "currency": "USD", "reward_type": "coins",
 //             "reward_amount": 1, "load_error": ERROR, "show_error": ERROR,
 //             mediation only: "network_name": "AppLovin"}

@@ -2,6 +2,7 @@
 // (`engine.Module<Services>().standIns().mediationNetwork.SetFormat(...)`).
 #pragma once
 
+#include "platform/services/ad_show_surface.h"
 #include "platform/services/attribution_stand_in.h"
 #include "platform/services/consent_stand_in.h"
 #include "platform/services/first_ad_network_stand_in.h"
@@ -24,7 +25,8 @@ struct ServiceStandIns {
           gameAnalytics(context),
           attribution(context),
           secondAnalytics(context),
-          review(context) {}
+          review(context),
+          adSurface(firstAdNetwork, mediationNetwork) {}
 
     FirstAdNetworkStandIn firstAdNetwork;
     MediationNetworkStandIn mediationNetwork;
@@ -35,6 +37,8 @@ struct ServiceStandIns {
     AttributionStandIn attribution;
     SecondAnalyticsStandIn secondAnalytics;
     ReviewStandIn review;
+    /// What the two ad networks have on screen.
+    AdShowSurface adSurface;
 };
 
 }  // namespace platform

@@ -73,6 +73,10 @@ ServiceStandIns& Services::standIns() {
     return *standIns_;
 }
 
+AdShowSurface& Services::adSurface() {
+    return standIns_->adSurface;
+}
+
 void Services::Apply(const Scenario& scenario) {
     standIns_->firstAdNetwork.SetControls(scenario.firstAdNetwork);
     standIns_->mediationNetwork.SetControls(scenario.mediationNetwork);

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "platform/engine/engine_module.h"
+#include "platform/services/ad_show_surface.h"
 #include "platform/services/application_preferences.h"
 #include "platform/services/attribution_service.h"
 #include "platform/services/call_control.h"
@@ -81,6 +82,10 @@ public:
     /// stand-in. The replacement must outlive its use.
     template <class I>
     void Use(I* replacement);
+
+    /// What the stand-in ad networks have on screen, and the hand that closes and rewards it
+    /// (ad_show_surface.h); for the window and tests.
+    AdShowSurface& adSurface();
 
     // Steering.
     /// The stand-ins themselves, with their controls.

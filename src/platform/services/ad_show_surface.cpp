@@ -1,0 +1,129 @@
+#include "platform/services/ad_show_surface.h"
+
+#include "platform/services/first_ad_network_stand_in.h"
+#include "platform/services/mediation_network_stand_in.h"
+#include "platform/services/service_names.h"
+
+namespace platform {
+
+std::string_view AdNetworkIdName(AdNetworkId network) {
+    return network == AdNetworkId::First ? service_names::kFirstAdNetwork
+                                         : service_names::kMediationNetwork;
+}
+
+std::string_view FullScreenAdKindName(FullScreenAdKind kind) {
+    switch (kind) {
+        case FullScreenAdKind::Interstitial:
+            return "Interstitial";
+        case FullScreenAdKind::Rewarded:
+            return "Rewarded";
+        case FullScreenAdKind::RewardedInterstitial:
+            return "RewardedInterstitial";
+        case FullScreenAdKind::AppOpen:
+            return "AppOpen";
+    }
+    return "?";
+}
+
+std::string_view AdAnchorName(AdAnchor anchor) {
+    switch (anchor) {
+        case AdAnchor::TopLeft:
+            return "TopLeft";
+        case AdAnchor::TopCenter:
+            return "TopCenter";
+        case AdAnchor::TopRight:
+            return "TopRight";
+        case AdAnchor::CenterLeft:
+            return "CenterLeft";
+        case AdAnchor::Center:
+            return "Center";
+        case AdAnchor::CenterRight:
+            return "CenterRight";
+        case AdAnchor::BottomLeft:
+            return "BottomLeft";
+        case AdAnchor::BottomCenter:
+            return "BottomCenter";
+        case AdAnchor::BottomRight:
+            return "BottomRight";
+    }
+    return "?";
+}
+
+AdRect BannerRect(const ShownBanner& banner, float screenWidth, float screenHeight) {
+    AdRect r;
+    r.width = banner.fullWidth ? screenWidth : banner.width;
+    r.height = banner.height;
+    if (banner.point) {
+        r.x = banner.point->first;
+        r.y = banner.point->second;
+        return r;
+    }
+    const float left = 0, centreX = (screenWidth - r.width) / 2, right = screenWidth - r.width;
+    const float top = 0, centreY = (screenHeight - r.height) / 2, bottom = screenHeight - r.height;
+    switch (banner.anchor) {
+        case AdAnchor::TopLeft:
+            r.x = left, r.y = top;
+            break;
+        case AdAnchor::TopCenter:
+            r.x = centreX, r.y = top;
+            break;
+        case AdAnchor::TopRight:
+            r.x = right, r.y = top;
+            break;
+        case AdAnchor::CenterLeft:
+            r.x = left, r.y = centreY;
+            break;
+        case AdAnchor::Center:
+            r.x = centreX, r.y = centreY;
+            break;
+        case AdAnchor::CenterRight:
+            r.x = right, r.y = centreY;
+            break;
+        case AdAnchor::BottomLeft:
+            r.x = left, r.y = bottom;
+            break;
+        case AdAnchor::BottomCenter:
+            r.x = centreX, r.y = bottom;
+            break;
+        case AdAnchor::BottomRight:
+            r.x = right, r.y = bottom;
+            break;
+    }
+    return r;
+}
+
+AdShowSurface::AdShowSurface(FirstAdNetworkStandIn& first, MediationNetworkStandIn& mediation)
+    : first_(first), mediation_(mediation) {}
+
+std::optional<ShownFullScreenAd> AdShowSurface::fullScreen() const {
+    if (auto ad = first_.shownAd()) return ad;
+    return mediation_.shownAd();
+}
+
+std::vector<ShownBanner> AdShowSurface::banners() const {
+    std::vector<ShownBanner> out = first_.shownBanners();
+    for (ShownBanner& b : mediation_.shownBanners())
+        out.push_back(std::move(b));
+    return out;
+}
+
+bool AdShowSurface::PressClose() {
+    return first_.PressClose() || mediation_.PressClose();
+}
+
+bool AdShowSurface::GrantReward() {
+    return first_.GrantShowingReward() || mediation_.GrantShowingReward();
+}
+
+bool AdShowSurface::Close(bool withReward) {
+    return first_.CloseShowing(withReward) || mediation_.CloseShowing(withReward);
+}
+
+void AdShowSurface::AnnouncePlacement(AdNetworkId network, std::string placement) {
+    if (network == AdNetworkId::First)
+        first_.AnnouncePlacement(std::move(placement));
+    else
+        mediation_.AnnouncePlacement(std::move(placement));
+}
+
+}  // namespace platform
