@@ -75,12 +75,20 @@ TEST(MissionPlay, AFiringPositionThroughTheRealInputWinsMissionOneOfTheNewSet) {
     EXPECT_EQ(session.TotalBullets, bullets - 1);
     EXPECT_FALSE(session.ChancePanal && session.ChancePanal->activeSelf());
     EXPECT_EQ(session.TotalHeadShots, 0) << "counted on arrival, not when fired";
+    // Mission 1 teaches the bullet camera: its hint shows during the flight.
+    platform::GameObject* hint =
+        rig.gameObject().transform().Find("PlayerControls/SlowMoTutorialText")
+            ? &rig.gameObject().transform().Find("PlayerControls/SlowMoTutorialText")->gameObject()
+            : nullptr;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeSelf());
 
     ASSERT_TRUE(run.RunUntil([&] { return session.EnemysLeft == 0; }, 10));
     const double killed = run.engine.time().time();
     EXPECT_EQ(session.TotalHeadShots, 1);
     EXPECT_EQ(session.TotalKills, 1);
     EXPECT_FALSE(game::core::SlowMoBulletPort::Class(run.engine).lstbult);
+    EXPECT_FALSE(hint->activeSelf());
 
     // The kill sends the player on 1 s of game time later, to the end point; 1.5 s after
     // arriving there the mission is won.
@@ -167,6 +175,56 @@ TEST(MissionPlay, ALaterMissionHasNoTutorial) {
     ASSERT_TRUE(run.ReachFirstFiringPosition());
     EXPECT_FALSE(run.engine.FindByPath("MissionCanvas/TutorialPanel")->activeSelf());
 }
+
+/// Plays mission `level` of the new set as a steady player would: at each firing position the
+/// finger goes down on the fire button, steers the scope onto the enemy ahead and lets go. True
+/// when the mission is won.
+bool PlayThrough(GameRun& run) {
+    for (int position = 0; position < 12; ++position) {
+        GameManager* session = run.session();
+        if (session && session->IsWin) return true;
+        if (!run.RunUntil(
+                [&] {
+                    auto* rig = run.movement();
+                    return (rig && rig->CanAim && rig->arrivalDone()) ||
+                           (run.session() && run.session()->IsWin);
+                },
+                40))
+            return false;
+        if (run.session()->IsWin) return true;
+        auto& rig = *run.movement();
+        // The enemy nearest the point the rig faces.
+        const platform::Vec3 faced = rig.EnemyPoints[rig.EnemyPoint]->transform().position();
+        platform::GameObject* body = nullptr;
+        float best = 1e9f;
+        for (platform::GameObject* o : run.engine.FindGameObjectsWithTag("Enemy")) {
+            const float d = platform::Distance(o->transform().position(), faced);
+            if (d < best) best = d, body = o;
+        }
+        if (!body) return false;
+        const int point = rig.MovePoint;
+        run.input().Press(kFireButton);
+        run.Frames(15);
+        if (!SteerOnto(run, "Enemy", body->transform().position(), 600)) return false;
+        run.Frames(20);
+        if (!SteerOnto(run, "Enemy", body->transform().position(), 120)) return false;
+        run.input().Release();
+        if (!run.RunUntil([&] { return rig.MovePoint != point || run.session()->IsWin; }, 15))
+            return false;
+    }
+    return run.RunUntil([&] { return run.session()->IsWin; }, 40);
+}
+
+class Winnable : public ::testing::TestWithParam<int> {};
+
+TEST_P(Winnable, ASteadyPlayerWinsTheMission) {
+    GameRun run(GetParam());
+    EXPECT_TRUE(PlayThrough(run));
+}
+
+// One mission of each size along the new set (1, 2, 3, 5, 7 and 8 firing positions).
+INSTANTIATE_TEST_SUITE_P(NewSet, Winnable, ::testing::Values(1, 9, 18, 30, 44, 56),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace player_test
