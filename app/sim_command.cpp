@@ -11,7 +11,7 @@
 #include "game/core/gameplay_scenes.h"
 #include "game/core/start_options.h"
 #include "game/game_components.h"
-#include "kit/analytics/appmetrica_analytics.h"
+#include "game/game_start.h"
 #include "kit/facade/kit_flags.h"
 #include "platform/device/device.h"
 #include "platform/device/wall_clock.h"
@@ -57,17 +57,15 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
     config.dataDir = global.dataDir;
     config.contentDir = global.contentDir;
     config.seed = options.seed;
+    // Headless: work handed to real threads settles at fixed points of each frame.
+    config.settleThreads = true;
     platform::Engine engine(config);
     game::RegisterGameComponents(engine.registry());
     if (!options.device.empty()) engine.Module<platform::Device>().LoadProfile(options.device);
-    // Headless runs wait each frame for the answers that fell due, so a run is repeatable.
-    engine.Module<platform::Services>().SetSettleEachFrame(true);
     if (!options.scenario.empty()) platform::ApplyScenario(engine, options.scenario);
     if (auto start = platform::ParseDateTime(options.clock))
         engine.Module<platform::WallClock>().Set(*start);
     if (options.kitLog) KorvaneMediation::KitFlags::Of(engine).SHOW_VERBOSE = true;
-    // The engine's start-up hook: the second analytics service is active before the first scene.
-    KorvaneMediation::AppMetricaActivator::Activate(engine);
     if (options.level) {
         engine.prefs().SetInt("SS_MN", *options.level);
         game::core::StartOptions::Of(engine).openControllerDirectly = true;
@@ -107,13 +105,12 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
             }
             std::fflush(stdout);
         });
-    if (!engine.scenes().LoadBuildIndex().empty()) return 1;
+    if (!game::StartGame(engine).empty()) return 1;
     if (options.untilScene && !engine.scenes().FindBuildEntry(*options.untilScene)) {
         std::fprintf(stderr, "sniper: --until-scene %d: no scene has that build index (%s)\n",
                      *options.untilScene, BuildIndexRange(engine).c_str());
         return 2;
     }
-    engine.scenes().LoadScene(0);
 
     const double frame = 1.0 / options.fps;
     const double end = options.seconds;

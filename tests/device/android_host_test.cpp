@@ -313,59 +313,6 @@ INSTANTIATE_TEST_SUITE_P(Ids, Redaction,
 
 // ---- UI thread --------------------------------------------------------------------------------
 
-TEST(UiThreadTest, RunsTasksInOrderAndDrainCoversTasksPostedByTasks) {
-    Log log;
-    UiThread ui(log);
-    std::vector<int> order;  // touched only on the UI thread until the drain returns
-    // Hold the UI thread until the three first tasks are queued, so the order does not depend on
-    // how fast it picks up the first one.
-    std::promise<void> go;
-    std::shared_future<void> queued = go.get_future().share();
-    ui.Post([queued] { queued.wait(); });
-    for (int i = 0; i < 3; ++i)
-        ui.Post([&, i] {
-            order.push_back(i);
-            ui.Post([&, i] {
-                order.push_back(10 + i);
-                ui.Post([&, i] { order.push_back(100 + i); });
-            });
-        });
-    go.set_value();
-    ui.DrainForTests();
-    EXPECT_THAT(order, ElementsAre(0, 1, 2, 10, 11, 12, 100, 101, 102));
-    EXPECT_EQ(ui.tasksRun(), 10);  // the holding task and nine more
-}
-
-TEST(UiThreadTest, AThrowingTaskIsLoggedAndLaterTasksStillRun) {
-    Log log;
-    LogCapture capture(log);
-    UiThread ui(log);
-    auto failed = ui.PostWithCompletion([] { throw std::runtime_error("boom"); });
-    bool later = false;
-    ui.Post([&] { later = true; });
-    ui.DrainForTests();
-    EXPECT_THROW(failed.get(), std::runtime_error);
-    EXPECT_TRUE(later);
-    EXPECT_TRUE(capture.Contains("boom"));
-}
-
-TEST(UiThreadTest, AfterStopPostsAreDroppedAndDrainReturns) {
-    Log log;
-    UiThread ui(log);
-    ui.Stop();
-    auto dropped = ui.PostWithCompletion([] {});
-    EXPECT_THROW(dropped.get(), std::future_error);
-    ui.DrainForTests();
-    EXPECT_EQ(ui.tasksRun(), 0);
-}
-
-TEST(UiThreadTest, DrainOnTheUiThreadItselfIsRefusedInsteadOfDeadlocking) {
-    Log log;
-    UiThread ui(log);
-    auto done = ui.PostWithCompletion([&] { ui.DrainForTests(); });
-    EXPECT_THROW(done.get(), std::logic_error);
-}
-
 TEST(HostShutdown, EngineShutsDownWithWorkStillQueued) {
     auto engine = std::make_unique<Engine>();
     AndroidHost& host = engine->Module<AndroidHost>();

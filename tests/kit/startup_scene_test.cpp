@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_components.h"
-#include "kit/analytics/appmetrica_analytics.h"
+#include "game/game_start.h"
 #include "kit/facade/kit_flags.h"
 #include "kit/startup/sdk_manager.h"
 #include "platform/engine/engine.h"
@@ -26,8 +26,7 @@ struct GameRun {
         engine = std::make_unique<platform::Engine>(config);
         game::RegisterGameComponents(engine->registry());
         if (steer) steer(*engine);
-        KorvaneMediation::AppMetricaActivator::Activate(*engine);
-        engine->scenes().LoadScene(0);
+        EXPECT_TRUE(game::StartGame(*engine).empty());
     }
     /// Game time when the main menu became the active scene, or -1.
     double RunToMainMenu(double seconds = 12) {
@@ -62,6 +61,21 @@ TEST(StartupScene, AFreshRunReachesTheMainMenuInTheStartUpWindow) {
     EXPECT_EQ(run.Count("second-analytics", "PluginConfigurations"), 16u);
     EXPECT_EQ(run.Count("second-analytics", "Extras"), 0u) << "no errors on a clean run";
     EXPECT_TRUE(KorvaneMediation::KitFlags::Of(*run.engine).AllSDKInitialized);
+}
+
+TEST(StartupScene, TheGamesStartUpActivatesTheSecondAnalyticsServiceBeforeTheFirstScene) {
+    testing_support::TempDir dir("kit-activate");
+    GameRun run(dir.path());
+    const auto before = run.engine->Module<platform::Services>().calls().Records();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.front().service, "second-analytics");
+    EXPECT_EQ(before.front().call, "Activate");
+    EXPECT_EQ(before.size(), 1u) << "nothing else runs before the first frame";
+    ASSERT_GT(run.RunToMainMenu(), 0);
+    size_t activations = 0;
+    for (const auto& r : run.engine->Module<platform::Services>().calls().Records())
+        activations += r.service == "second-analytics" && r.call == "Activate";
+    EXPECT_EQ(activations, 1u);
 }
 
 TEST(StartupScene, TheSessionCountRisesOnEachRun) {

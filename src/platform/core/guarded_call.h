@@ -14,6 +14,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -22,7 +23,9 @@ namespace platform {
 /// C string, else "unknown exception".
 std::string ExceptionText(const std::exception_ptr& error);
 
-/// Runs `call`. If it throws anything, `report(text)` runs once and the result is false.
+/// Runs `call`. If it throws anything, `report(text)` runs once and the result is false. A
+/// report that also takes `const std::exception_ptr&` gets the failure itself as well (to hand
+/// it on, as a future does).
 template <class Call, class Report>
 bool GuardedCall(Call&& call, Report&& report) noexcept {
     std::exception_ptr error;
@@ -34,7 +37,10 @@ bool GuardedCall(Call&& call, Report&& report) noexcept {
     }
     try {
         const std::string text = ExceptionText(error);
-        report(std::string_view(text));
+        if constexpr (std::is_invocable_v<Report&, std::string_view, const std::exception_ptr&>)
+            report(std::string_view(text), error);
+        else
+            report(std::string_view(text));
     } catch (...) {
         // The report itself failed.
     }

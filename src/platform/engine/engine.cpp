@@ -30,6 +30,12 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     Shutdown();
+    // Modules go newest first: a module may hold on to the modules it was made with.
+    while (!modules_.empty()) {
+        EngineModule& m = *modules_.back();
+        moduleIndex_.erase(typeid(m));
+        modules_.pop_back();
+    }
 }
 
 bool Engine::Shutdown() {

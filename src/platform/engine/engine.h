@@ -62,6 +62,10 @@ struct EngineConfig {
     LogLevel stderrLevel = LogLevel::Warning;
     /// Also write the log to `<dataDir>/sniper.log`.
     bool logFile = true;
+    /// Headless runs: the work handed to real threads (the host's UI thread, the service
+    /// stand-ins' workers) is settled at fixed points of every frame, so a run repeats exactly
+    /// (see AndroidHost and Services). The window leaves it off: there the threads run freely.
+    bool settleThreads = false;
 };
 
 class Engine {

@@ -34,7 +34,11 @@ AndroidHost::AndroidHost(Engine& engine)
     : EngineModule(engine),
       device_(engine.Module<Device>()),
       activity_(*this, "com.korvane.sniper.GameActivity"),
-      uiThread_(engine.log()) {}
+      uiThread_("host-ui", [&log = engine.log()](const std::string&, std::string_view what) {
+          log.Errorf("UI thread: uncaught exception: {}", what);
+      }) {
+    if (engine.config().settleThreads) SetSettleEachFrame(true);
+}
 
 AndroidHost::~AndroidHost() {
     uiThread_.Stop();
@@ -217,6 +221,7 @@ void AndroidHost::SetLimitAdTracking(bool limit) {
 
 void AndroidHost::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Input) frameTime_ = engine().time().unscaledTime();
+    if (phase == FramePhase::AfterUpdate && uiThread_.held()) uiThread_.RunHeld();
 }
 
 void AndroidHost::OnShutdown() {

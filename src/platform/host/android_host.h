@@ -7,7 +7,8 @@
 // the UI thread (elsewhere they throw), which catches code that forgets to post there. Each
 // feature can be told to fail (SetFailing) so tests can drive the callers' error paths. The
 // person's side of the screen (pressing dialogue buttons) is a set of controls for tests and the
-// window. The advertising id never reaches the log in clear.
+// window. The advertising id never reaches the log in clear. The UI thread is a TaskThread; in
+// headless runs it is settled once per frame (SetSettleEachFrame).
 #pragma once
 
 #include <array>
@@ -19,13 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/task_thread.h"
 #include "platform/engine/engine_module.h"
 #include "platform/host/activity.h"
 #include "platform/host/advertising_id.h"
 #include "platform/host/alert_dialog.h"
 #include "platform/host/host_error.h"
 #include "platform/host/toast.h"
-#include "platform/host/ui_thread.h"
 
 namespace platform {
 
@@ -61,9 +62,14 @@ public:
     /// Queues `task` on the UI thread (any thread). Throws HostError when told to fail.
     void RunOnUiThread(std::function<void()> task);
     bool OnUiThread() const { return uiThread_.IsCurrent(); }
-    /// Waits until the UI thread has run everything queued so far (not on the UI thread).
-    void DrainForTests() { uiThread_.DrainForTests(); }
-    UiThread& uiThread() { return uiThread_; }
+    /// Waits until the UI thread has run everything handed to it (not on the UI thread).
+    void DrainForTests() { uiThread_.WaitIdle(); }
+    TaskThread& uiThread() { return uiThread_; }
+    /// When on (EngineConfig::settleThreads sets it), what is posted to the UI thread (tasks,
+    /// dialogue presses) waits until FramePhase::AfterUpdate, which runs it there and waits for
+    /// it, so it lands at the same game time on every run. Futures of presses are then ready
+    /// only after that frame phase.
+    void SetSettleEachFrame(bool settle) { uiThread_.SetHeld(settle); }
 
     // Toasts.
     /// Shows a short notice. UI thread only; throws HostError elsewhere or when told to fail.
@@ -131,7 +137,7 @@ private:
     bool limitAdTracking_ = false;
 
     Activity activity_;
-    UiThread uiThread_;  // last: stopped and joined first, while the state above still exists
+    TaskThread uiThread_;  // last: stopped and joined first, while the state above still exists
 };
 
 }  // namespace platform

@@ -43,7 +43,7 @@ struct ConsentStandIn::Core : std::enable_shared_from_this<ConsentStandIn::Core>
     explicit Core(ServiceContext& c) : ctx(c), worker(c.CreateWorker(std::string(kService))) {}
 
     ServiceContext& ctx;
-    ServiceWorker& worker;
+    TaskThread& worker;
     mutable std::mutex mutex;
     ConsentControls controls;
     // Known after an update.

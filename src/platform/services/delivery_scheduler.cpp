@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "platform/core/guarded_call.h"
-#include "platform/services/service_worker.h"
+#include "platform/core/task_thread.h"
 
 namespace platform {
 
@@ -14,7 +14,7 @@ namespace {
 constexpr double kDueSlack = 1e-7;
 }  // namespace
 
-void DeliveryScheduler::Schedule(ServiceWorker* target, double dueRealTime, int64_t dueFrame,
+void DeliveryScheduler::Schedule(TaskThread* target, double dueRealTime, int64_t dueFrame,
                                  Task task) {
     std::lock_guard lock(mutex_);
     items_.push_back({dueRealTime, dueFrame, nextSeq_++, target, std::move(task)});

@@ -16,7 +16,7 @@
 
 namespace platform {
 
-class ServiceWorker;
+class TaskThread;
 
 /// The engine's clock as the services read it (a snapshot taken on the main thread).
 struct ServiceClock {
@@ -37,7 +37,7 @@ public:
 
     /// Queues `task` for `target` (nullptr: the main thread), due at `dueRealTime` and
     /// `dueFrame`.
-    void Schedule(ServiceWorker* target, double dueRealTime, int64_t dueFrame, Task task);
+    void Schedule(TaskThread* target, double dueRealTime, int64_t dueFrame, Task task);
     /// Hands every answer due at `now` to its thread; returns how many.
     size_t Release(const ServiceClock& now);
     /// Answers not yet released.
@@ -50,7 +50,7 @@ private:
         double dueTime;
         int64_t dueFrame;
         uint64_t seq;
-        ServiceWorker* target;
+        TaskThread* target;
         Task task;
     };
     mutable std::mutex mutex_;

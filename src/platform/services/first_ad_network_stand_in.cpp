@@ -107,7 +107,7 @@ struct FirstAdNetworkStandIn::Core {
     explicit Core(ServiceContext& c) : ctx(c), worker(c.CreateWorker(std::string(kService))) {}
 
     ServiceContext& ctx;
-    ServiceWorker& worker;
+    TaskThread& worker;
     // One lock for the network and every ad object and view it made: events are copied under it
     // and raised outside it.
     mutable std::mutex mutex;
@@ -141,7 +141,7 @@ struct FirstAdNetworkStandIn::Core {
             std::lock_guard lock(mutex);
             onMain = mainThreadEvents;
         }
-        if (onMain || worker.IsCurrentThread()) {
+        if (onMain || worker.IsCurrent()) {
             task();
             return;
         }

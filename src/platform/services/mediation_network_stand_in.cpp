@@ -114,7 +114,7 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
     };
 
     ServiceContext& ctx;
-    ServiceWorker& worker;
+    TaskThread& worker;
     std::array<MediationAdEvents, 4> channels;
     mutable std::mutex mutex;
     MediationNetworkControls controls;
@@ -148,7 +148,7 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
             std::lock_guard lock(mutex);
             onMain = mainThreadEvents;
         }
-        if (onMain || worker.IsCurrentThread()) {
+        if (onMain || worker.IsCurrent()) {
             task();
             return;
         }

@@ -16,7 +16,7 @@
 namespace platform {
 
 class ServiceContext;
-class ServiceWorker;
+class TaskThread;
 
 struct ReviewControls {
     CallControl request{Outcome::Succeed, Latency::Seconds(0.3)};
@@ -42,7 +42,7 @@ public:
 
 private:
     ServiceContext& ctx_;
-    ServiceWorker& worker_;
+    TaskThread& worker_;
     mutable std::mutex mutex_;
     ReviewControls controls_;
     uint64_t nextTicket_ = 1;

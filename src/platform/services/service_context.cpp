@@ -43,24 +43,30 @@ int64_t ServiceContext::EpochMilliseconds() const {
     return kEpochStartMs + static_cast<int64_t>(now().realTime * 1000.0);
 }
 
-ServiceWorker& ServiceContext::CreateWorker(std::string name, ThreadKind kind) {
+TaskThread& ServiceContext::CreateWorker(std::string name, ThreadKind kind) {
     std::lock_guard lock(workersMutex_);
-    workers_.push_back(std::make_unique<ServiceWorker>(
-        std::move(name), kind, [this](const std::string& worker, const std::string& what) {
+    owned_.push_back(std::make_unique<TaskThread>(
+        std::move(name), [this](const std::string& worker, std::string_view what) {
             log_.Errorf("services: an answer on thread '{}' failed: {}", worker, what);
         }));
-    return *workers_.back();
+    threads_.push_back({owned_.back().get(), kind});
+    return *owned_.back();
+}
+
+void ServiceContext::AdoptThread(TaskThread& thread, ThreadKind kind) {
+    std::lock_guard lock(workersMutex_);
+    threads_.push_back({&thread, kind});
 }
 
 ThreadKind ServiceContext::CurrentThread() const {
     if (std::this_thread::get_id() == mainThread_) return ThreadKind::Main;
     std::lock_guard lock(workersMutex_);
-    for (auto& w : workers_)
-        if (w->IsCurrentThread()) return w->kind();
+    for (const KnownThread& t : threads_)
+        if (t.thread->IsCurrent()) return t.kind;
     return ThreadKind::Other;
 }
 
-void ServiceContext::Deliver(ServiceWorker* target, Latency latency, DeliveryScheduler::Task task) {
+void ServiceContext::Deliver(TaskThread* target, Latency latency, DeliveryScheduler::Task task) {
     if (shutDown_.load()) return;
     ServiceClock c = now();
     scheduler_.Schedule(target, c.realTime + latency.seconds, c.frame + latency.frames,
@@ -73,25 +79,26 @@ size_t ServiceContext::Release() {
 }
 
 void ServiceContext::Quiesce() {
-    std::vector<ServiceWorker*> workers;
+    std::vector<TaskThread*> threads;
     {
         std::lock_guard lock(workersMutex_);
-        for (auto& w : workers_)
-            workers.push_back(w.get());
+        for (const KnownThread& t : threads_)
+            threads.push_back(t.thread);
     }
-    for (ServiceWorker* w : workers)
-        w->WaitIdle();
+    for (TaskThread* t : threads)
+        t->WaitIdle();
 }
 
 void ServiceContext::Shutdown() {
     if (shutDown_.exchange(true)) return;
-    std::vector<ServiceWorker*> workers;
+    // Only the context's own workers: an adopted thread is stopped by its owner.
+    std::vector<TaskThread*> workers;
     {
         std::lock_guard lock(workersMutex_);
-        for (auto& w : workers_)
+        for (auto& w : owned_)
             workers.push_back(w.get());
     }
-    for (ServiceWorker* w : workers)
+    for (TaskThread* w : workers)
         w->Stop();
     scheduler_.Clear();
 }

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/task_thread.h"
 #include "platform/services/application_preferences.h"
 #include "platform/services/call_control.h"
 #include "platform/services/call_log.h"
@@ -25,7 +26,6 @@
 #include "platform/services/reachability.h"
 #include "platform/services/secret.h"
 #include "platform/services/service_settings.h"
-#include "platform/services/service_worker.h"
 
 namespace platform {
 
@@ -48,11 +48,14 @@ public:
 
     // Threads.
     /// A new worker thread owned by the context (started on its first task).
-    ServiceWorker& CreateWorker(std::string name, ThreadKind kind = ThreadKind::Service);
+    TaskThread& CreateWorker(std::string name, ThreadKind kind = ThreadKind::Service);
+    /// A thread owned elsewhere (the host's UI thread) that answers may go to: the call records
+    /// name it as `kind` and Quiesce waits for it. It must outlive every delivery to it.
+    void AdoptThread(TaskThread& thread, ThreadKind kind);
     ThreadKind CurrentThread() const;
     /// Runs `task` on `target` (nullptr: the main thread) once `latency` has passed. Ignored
     /// after Shutdown.
-    void Deliver(ServiceWorker* target, Latency latency, DeliveryScheduler::Task task);
+    void Deliver(TaskThread* target, Latency latency, DeliveryScheduler::Task task);
     /// Releases the due answers (main thread, AfterUpdate).
     size_t Release();
     /// Waits until every released answer has run.
@@ -92,7 +95,12 @@ private:
     ServiceClock clock_;
     DeliveryScheduler scheduler_;
     mutable std::mutex workersMutex_;
-    std::vector<std::unique_ptr<ServiceWorker>> workers_;
+    struct KnownThread {
+        TaskThread* thread;
+        ThreadKind kind;
+    };
+    std::vector<std::unique_ptr<TaskThread>> owned_;  // the workers
+    std::vector<KnownThread> threads_;                // the workers and the adopted threads
     std::atomic<bool> shutDown_{false};
     CallLog calls_;
     Outbox outbox_;

@@ -3,6 +3,7 @@
 #include "platform/device/device.h"
 
 #include "platform/engine/engine.h"
+#include "platform/host/android_host.h"
 #include "platform/services/scenario.h"
 #include "platform/services/service_context.h"
 #include "platform/services/service_stand_ins.h"
@@ -23,7 +24,10 @@ Services::Services(Engine& engine) : EngineModule(engine) {
         LoadServiceSettings(engine.config().contentDir, engine.config().dataDir));
     context_->SetClock(Snapshot(engine.time()));
     standIns_ = std::make_unique<ServiceStandIns>(*context_);
-    uiThread_ = &context_->CreateWorker("host-ui", ThreadKind::Ui);
+    // The host's UI thread is the one the dialogue's answers go to.
+    uiThread_ = &engine.Module<AndroidHost>().uiThread();
+    context_->AdoptThread(*uiThread_, ThreadKind::Ui);
+    settleEachFrame_ = engine.config().settleThreads;
 }
 
 // The threads go first: no answer may run while the stand-ins it calls are being destroyed.

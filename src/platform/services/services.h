@@ -51,7 +51,7 @@ namespace platform {
 
 class Engine;
 class ServiceContext;
-class ServiceWorker;
+class TaskThread;
 struct ServiceStandIns;
 struct Scenario;
 
@@ -108,7 +108,8 @@ public:
     /// Blocks until every answer released so far has finished running on its thread. For tests
     /// and headless runs only.
     void Quiesce();
-    /// When on, AfterUpdate waits for the answers it released (see the banner). Off by default.
+    /// When on, AfterUpdate waits for the answers it released (see the banner). Off by default;
+    /// EngineConfig::settleThreads switches it on.
     void SetSettleEachFrame(bool settle);
     /// Answers scheduled but not yet due or released (never-answered calls are not counted).
     size_t pendingAnswers() const;
@@ -126,7 +127,7 @@ private:
 
     std::unique_ptr<ServiceContext> context_;
     std::unique_ptr<ServiceStandIns> standIns_;
-    ServiceWorker* uiThread_ = nullptr;
+    TaskThread* uiThread_ = nullptr;  // the host's
     bool settleEachFrame_ = false;
 
     FirstAdNetwork* firstAdNetwork_ = nullptr;

@@ -1,0 +1,61 @@
+// The serial task thread (the host's UI thread, each service worker) under several posting
+// threads: every task runs exactly once, on that thread, in each poster's own order; and the held
+// mode of headless runs under the same load. Built under ThreadSanitizer as well.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/core/task_thread.h"
+
+namespace {
+
+TEST(TaskThreadThreads, TasksFromManyThreadsRunOnceEachInPerThreadOrder) {
+    platform::TaskThread ui("host-ui");
+    constexpr int kPosters = 4;
+    constexpr int kTasks = 500;
+    // Written only on the UI thread; read after the drain.
+    std::vector<std::vector<int>> seen(kPosters);
+    int offThread = 0;
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p)
+        posters.emplace_back([&, p] {
+            for (int i = 0; i < kTasks; ++i)
+                ui.Post([&, p, i] {
+                    if (!ui.IsCurrent()) ++offThread;
+                    seen[p].push_back(i);
+                });
+        });
+    for (auto& t : posters)
+        t.join();
+    ui.WaitIdle();
+    EXPECT_EQ(offThread, 0);
+    EXPECT_EQ(ui.tasksRun(), kPosters * kTasks);
+    for (int p = 0; p < kPosters; ++p) {
+        ASSERT_EQ(seen[p].size(), static_cast<size_t>(kTasks)) << "poster " << p;
+        for (int i = 0; i < kTasks; ++i)
+            ASSERT_EQ(seen[p][i], i) << "poster " << p;
+    }
+}
+
+TEST(TaskThreadThreads, HeldTasksFromManyThreadsRunOnlyWhenHandedOver) {
+    platform::TaskThread thread("held");
+    thread.SetHeld(true);
+    constexpr int kPosters = 4;
+    constexpr int kTasks = 200;
+    std::atomic<int> ran{0};
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p)
+        posters.emplace_back([&] {
+            for (int i = 0; i < kTasks; ++i)
+                thread.Post([&] { ++ran; });
+        });
+    for (auto& t : posters)
+        t.join();
+    EXPECT_EQ(ran.load(), 0);
+    thread.RunHeld();
+    EXPECT_EQ(ran.load(), kPosters * kTasks);
+}
+
+}  // namespace
