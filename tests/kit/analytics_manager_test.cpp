@@ -295,6 +295,16 @@ TEST_F(Router, ABrokenServiceDoesNotKeepTheReportFromTheOthers) {
     EXPECT_EQ(services.recorder.Count("ga"), 0u);
 }
 
+TEST_F(Router, ABrokenSecondServiceNeitherReachesTheCallerNorLoopsIntoMoreErrorReports) {
+    OpenGuards();
+    services.second.broken.events = true;
+    EXPECT_NO_THROW(router->SendLevelStart(3, "normal"));
+    EXPECT_NO_THROW(router->SendActions({"Menu", "Play"}));
+    EXPECT_NO_THROW(router->SendErrorsEvent("x"));
+    EXPECT_EQ(services.recorder.Count("ga Progression Start"), 1u) << "the others still hear";
+    EXPECT_EQ(services.recorder.Count("ga Error"), 1u) << "only the one error report sent";
+}
+
 TEST_F(Router, TheEventTokenIsLoggedMasked) {
     engine.prefs().SetInt("InTestingMode", 1);
     platform::LogCapture log(engine.log());

@@ -139,11 +139,13 @@ TEST_F(AppmetricaReports, MicroUnitsConvertInSinglePrecision) {
                                 expected));
 }
 
-TEST_F(AppmetricaReports, ABrokenServiceNeverReachesTheCaller) {
+TEST_F(AppmetricaReports, ABrokenServiceReachesTheCallerThatOwnsTheFailurePath) {
+    // The encoder logs the failure and hands it on: the device report turns it into its error
+    // report, the router drops it (see the router's tests).
     services.second.broken.events = true;
-    EXPECT_NO_THROW(encoder().ReportCustomEvent(AnalyticsType::GameData, {"a", "b"}));
+    EXPECT_ANY_THROW(encoder().ReportCustomEvent(AnalyticsType::GameData, {"a", "b"}));
     const KorvaneMediation::AdmobPaidValue paid{1, "USD"};
-    EXPECT_NO_THROW(encoder().ReportRevenue_Admob(&paid, Format::Banner, "u", ""));
+    EXPECT_ANY_THROW(encoder().ReportRevenue_Admob(&paid, Format::Banner, "u", ""));
 }
 
 TEST(AppMetricaActivator, ActivatesOnceAsAFirstLaunchWithTheSettingsKey) {

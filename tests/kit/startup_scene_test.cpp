@@ -87,25 +87,84 @@ TEST(StartupScene, TheSessionCountRisesOnEachRun) {
     }
 }
 
-TEST(StartupScene, AServiceThatThrowsAtStartUpGivesOneErrorEventAndTheGameGoesOn) {
-    struct Case {
-        std::string service;
-        std::function<void(platform::ServiceStandIns&)> steer;
-    };
+/// The error reports of a run: the texts of the second analytics service's "Extras" events,
+/// from its call records (a call is recorded even when the service then throws).
+std::vector<std::string> ErrorReports(platform::Engine& engine) {
+    std::vector<std::string> reports;
+    for (const auto& r : engine.Module<platform::Services>().calls().Records())
+        if (r.service == "second-analytics" && r.call == "ReportEvent" &&
+            r.params.value("name", "") == "Extras")
+            reports.push_back(r.params.value("json", ""));
+    return reports;
+}
+
+struct InjectedFailure {
+    std::string what;
+    std::function<void(platform::ServiceStandIns&)> inject;
+    /// The report's text starts with this, after the error prefix every report carries.
+    std::string prefix;
+};
+
+TEST(StartupScene, EveryInjectedServiceFailureGivesExactlyOneErrorReportWithItsPrefix) {
+    using platform::Outcome;
     platform::AnalyticsControls throwingStart;
-    throwingStart.start = platform::Outcome::Throw;
-    const std::vector<Case> cases = {
-        {"game-analytics", [&](auto& s) { s.gameAnalytics.SetControls(throwingStart); }},
-        {"attribution", [&](auto& s) { s.attribution.SetControls(throwingStart); }},
+    throwingStart.start = Outcome::Throw;
+    platform::AnalyticsControls throwingEvents;
+    throwingEvents.events = Outcome::Throw;
+    auto remote = [](auto change) {
+        return [change](platform::ServiceStandIns& s) {
+            platform::RemoteConfigControls c = s.remoteConfig.controls();
+            change(c);
+            s.remoteConfig.SetControls(c);
+        };
     };
-    for (const Case& c : cases) {
-        testing_support::TempDir dir("kit-throw");
+    auto consent = [](auto change) {
+        return [change](platform::ServiceStandIns& s) {
+            platform::ConsentControls c = s.consent.controls();
+            c.geography = platform::ConsentGeography::EEA;
+            change(c);
+            s.consent.SetControls(c);
+        };
+    };
+    const std::vector<InjectedFailure> cases = {
+        {"game-analytics start throws",
+         [&](auto& s) { s.gameAnalytics.SetControls(throwingStart); },
+         "Error On InitialzeGameAnalytics: "},
+        {"attribution start throws", [&](auto& s) { s.attribution.SetControls(throwingStart); },
+         "Error On InitialzeAdjust: "},
+        // The remote values report their own failures: no "Error On InitialzeFirebase: " on top.
+        {"remote-config dependency check throws",
+         remote([](auto& c) { c.checkDependencies.outcome = Outcome::Throw; }),
+         "ConfigFireBase : remote-config: CheckAndFixDependencies failed"},
+        {"remote-config dependencies missing",
+         remote([](auto& c) { c.dependencies = platform::DependencyStatus::UnavailableMissing; }),
+         "ConfigFireBase : Could not resolve all Firebase dependencies: "},
+        {"remote-config defaults throw",
+         remote([](auto& c) { c.setDefaults.outcome = Outcome::Throw; }),
+         "ConfigFireBase : remote-config: SetDefaults failed"},
+        {"consent update throws", consent([](auto& c) { c.update.outcome = Outcome::Throw; }),
+         "Error On InitializeGDPR: "},
+        // The consent answers run through the main-thread dispatcher, which reports the text.
+        {"consent form load throws", consent([](auto& c) { c.loadForm.outcome = Outcome::Throw; }),
+         "consent: LoadConsentForm failed"},
+        {"consent form show throws", consent([](auto& c) { c.showForm.outcome = Outcome::Throw; }),
+         "consent: ConsentForm.Show failed"},
+        // Every report row fails; the device report is the caller that owns the failure path.
+        {"second-analytics events throw",
+         [&](auto& s) { s.secondAnalytics.SetControls(throwingEvents); },
+         "Erron_In_PluginConfigsSendEvent_second-analytics: ReportEvent failed"},
+    };
+    for (const InjectedFailure& c : cases) {
+        testing_support::TempDir dir("kit-failure");
         GameRun run(dir.path(), [&](platform::Engine& engine) {
-            c.steer(engine.Module<platform::Services>().standIns());
+            c.inject(engine.Module<platform::Services>().standIns());
         });
-        EXPECT_GT(run.RunToMainMenu(), 0) << c.service;
-        EXPECT_EQ(run.Count("second-analytics", "Extras"), 1u) << c.service;
-        EXPECT_EQ(run.Count("second-analytics", "PluginConfigurations"), 16u) << c.service;
+        EXPECT_GT(run.RunToMainMenu(), 0) << c.what << ": the game goes on";
+        run.engine->RunFor(2);  // the device report follows the splash step
+        const std::vector<std::string> reports = ErrorReports(*run.engine);
+        ASSERT_EQ(reports.size(), 1u) << c.what << (reports.empty() ? "" : ": " + reports[0]);
+        const std::string expected = std::string(R"({"all_try_catch_erros":")") + c.prefix;
+        EXPECT_EQ(reports[0].rfind(expected, 0), 0u) << c.what << ": " << reports[0];
     }
 }
 

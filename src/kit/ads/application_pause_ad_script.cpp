@@ -74,21 +74,19 @@ void ApplicationPauseADScript::OnApplicationPause(bool paused) {
     if (!ads || ads->IsAdShowingNow()) return;
     // A rewarded ad already announced is on its way; a second resume meanwhile adds nothing.
     if (IsInvoking("ShowRewardedInterstitial")) return;
-    try {
-        if (CanShowRewardedInterstitial()) {
-            if (platform::GameObject* panel = BeforeRIPanel.get()) panel->SetActive(true);
-            Invoke("ShowRewardedInterstitial", 2.f);
-        } else if (CanShowMaxInterstitial()) {
-            ads->ShowOnlyMaxInterstitialForApplicationPauseAD("OnApplicationPauseMaxInter");
-        } else if (ads->IsSplashInterstitialLoaded()) {
-            ads->ShowSplashAd(3, true);
-        } else if (ads->IsAppOpenLoaded()) {
-            ads->ShowAppOpen();
-        }
-    } catch (const std::exception& e) {
-        AnalyticsManager::Of(engine()).SendErrorsEvent(
-            std::string("ApplicationPauseADScript OnApplicationPause : ") + e.what());
-    }
+    AnalyticsManager::Of(engine()).ReportFailure(
+        "ApplicationPauseADScript OnApplicationPause : ", [&] {
+            if (CanShowRewardedInterstitial()) {
+                if (platform::GameObject* panel = BeforeRIPanel.get()) panel->SetActive(true);
+                Invoke("ShowRewardedInterstitial", 2.f);
+            } else if (CanShowMaxInterstitial()) {
+                ads->ShowOnlyMaxInterstitialForApplicationPauseAD("OnApplicationPauseMaxInter");
+            } else if (ads->IsSplashInterstitialLoaded()) {
+                ads->ShowSplashAd(3, true);
+            } else if (ads->IsAppOpenLoaded()) {
+                ads->ShowAppOpen();
+            }
+        });
 }
 
 void ApplicationPauseADScript::ShowRewardedInterstitial() {
@@ -99,15 +97,13 @@ void ApplicationPauseADScript::ShowRewardedInterstitial() {
     auto reward = [self = platform::RefTo(*this)] {
         if (ApplicationPauseADScript* script = self.get()) script->RIReward();
     };
-    try {
-        if (ads->IsMaxVideoLoaded() && kit->EnableMaxApplicationAds)
-            ads->ShowOnlyMaxRewardedVideoForApplicationPauseAD("OnAppPauseMaxReward", reward);
-        else
-            ads->ShowRewardedInterstitial("OnAppPauseReward", reward);
-    } catch (const std::exception& e) {
-        AnalyticsManager::Of(engine()).SendErrorsEvent(
-            std::string("ApplicationPauseADScript ShowRewardedInterstitial : ") + e.what());
-    }
+    AnalyticsManager::Of(engine()).ReportFailure(
+        "ApplicationPauseADScript ShowRewardedInterstitial : ", [&] {
+            if (ads->IsMaxVideoLoaded() && kit->EnableMaxApplicationAds)
+                ads->ShowOnlyMaxRewardedVideoForApplicationPauseAD("OnAppPauseMaxReward", reward);
+            else
+                ads->ShowRewardedInterstitial("OnAppPauseReward", reward);
+        });
     RITimer = kit->RewardedInterTimer;
 }
 

@@ -60,13 +60,10 @@ platform::Routine RandomAdsScript::ShowAds() {
     if (platform::GameObject* image = LoadingImage.get()) image->SetActive(true);
     co_await platform::WaitForSecondsRealtime{2.f};
     if (platform::GameObject* image = LoadingImage.get()) image->SetActive(false);
-    try {
+    AnalyticsManager::Of(engine()).ReportFailure("RandomAdsScript ShowAds : ", [&] {
         if (CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get())
             facade->ShowIntersitial("RandomAds", InterstitialType::Mediation, false, true);
-    } catch (const std::exception& e) {
-        AnalyticsManager::Of(engine()).SendErrorsEvent(std::string("RandomAdsScript ShowAds : ") +
-                                                       e.what());
-    }
+    });
     co_await platform::WaitForSeconds{2.f};
     StartTimerFunction();
 }

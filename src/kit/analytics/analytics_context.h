@@ -2,14 +2,18 @@
 // services, the kit's flags, the log and the store, plus the rule for a failing service call.
 //
 // Design: made once per run on the main thread and only read afterwards, so paid-impression
-// reports may use it from the ad networks' threads. Reports are fire-and-forget: a service call
-// that throws is caught here, written to the kit's log (when it is on) and dropped, so one broken
-// service never stops the others from getting the same report, never reaches the caller and
-// never loops back into an error report of its own.
+// reports may use it from the ad networks' threads. A service call that throws is written to the
+// kit's log (when it is on) with the call's name and the failure goes on to the caller: only the
+// caller knows whether it owns a failure path. The device report of the start-up turns it into
+// its error report; the analytics router, whose reports are fire-and-forget, drops it there, so
+// one broken service never stops the others from getting the same report, never reaches the
+// game and never loops back into an error report of its own.
 #pragma once
 
 #include <exception>
 #include <string_view>
+
+#include "platform/core/guarded_call.h"
 
 namespace platform {
 class Engine;
@@ -32,16 +36,15 @@ public:
     const Print& print;
     platform::KeyValueStore& prefs;
 
-    /// Runs one service call `what`; a failure is logged and dropped.
+    /// Runs one service call `what`; a failure is logged and rethrown to the caller.
     template <class F>
-    void Call(std::string_view what, F&& call) const noexcept {
-        try {
-            call();
-        } catch (const std::exception& e) {
-            LogFailure(what, e.what());
-        } catch (...) {
-            LogFailure(what, "unknown failure");
-        }
+    void Call(std::string_view what, F&& call) const {
+        std::exception_ptr failure;
+        platform::GuardedCall(call, [&](std::string_view text, const std::exception_ptr& error) {
+            failure = error;
+            LogFailure(what, text);
+        });
+        if (failure) std::rethrow_exception(failure);
     }
 
 private:

@@ -23,7 +23,9 @@ std::string LevelText(int level) {
 class FacadeAnalytics final : public AnalyticsPort {
 public:
     explicit FacadeAnalytics(AnalyticsManager& router) : router_(router) {}
-    void GameStartEvent() override { router_.gameAnalytics().GameStartEvent(); }
+    void GameStartEvent() override {
+        Guard([&] { router_.gameAnalytics().GameStartEvent(); });
+    }
     void SendLevelStart(int levelno, std::string_view Mode) override {
         router_.SendLevelStart(levelno, Mode);
     }
@@ -38,13 +40,19 @@ public:
         router_.SendActions(actions);
     }
     void TrackAdjustEvents(std::string_view Tokken) override {
-        router_.adjust().TrackAdjustEvents(Tokken);
+        Guard([&] { router_.adjust().TrackAdjustEvents(Tokken); });
     }
     void LogValueEvent(std::string_view name, double value, std::string_view currency) override {
-        router_.firebase().LogValueEvent(name, value, currency);
+        Guard([&] { router_.firebase().LogValueEvent(name, value, currency); });
     }
 
 private:
+    /// Failures inside the kit never reach the game; the adapter has logged it.
+    template <class F>
+    static void Guard(F&& call) {
+        platform::GuardedCall(std::forward<F>(call), [](std::string_view) {});
+    }
+
     AnalyticsManager& router_;
 };
 
@@ -98,10 +106,14 @@ void AnalyticsManager::SendLevelStart(int levelno, std::string_view Mode) {
     if (LevelStartEventIsSent) return;
     currentLevel = levelno;
     const std::string mode(Mode);
-    appmetrica_.ReportCustomEvent(AnalyticsType::GameData,
-                                  {mode, LevelText(currentLevel), "Start"});
-    gameAnalytics_.ProgressionEvent(GA::Start,
-                                    "Start_Level_" + std::to_string(levelno) + "_" + mode);
+    Unchecked([&] {
+        appmetrica_.ReportCustomEvent(AnalyticsType::GameData,
+                                      {mode, LevelText(currentLevel), "Start"});
+    });
+    Unchecked([&] {
+        gameAnalytics_.ProgressionEvent(GA::Start,
+                                        "Start_Level_" + std::to_string(levelno) + "_" + mode);
+    });
     LevelStartEventIsSent = true;
     Log({Print::analytics, "Level_Started", std::to_string(levelno), "Mode", Mode});
 }
@@ -111,14 +123,23 @@ void AnalyticsManager::SendLevelEnd(MissionOverValue value, std::string_view Mod
     const std::string mode(Mode);
     const std::string level = std::to_string(currentLevel);
     if (value == MissionOverValue::lose) {
-        appmetrica_.ReportCustomEvent(AnalyticsType::GameData,
-                                      {mode, LevelText(currentLevel), "Fail"});
-        gameAnalytics_.ProgressionEvent(GA::Fail, "Lose_Level_" + level + "_" + mode);
+        Unchecked([&] {
+            appmetrica_.ReportCustomEvent(AnalyticsType::GameData,
+                                          {mode, LevelText(currentLevel), "Fail"});
+        });
+        Unchecked(
+            [&] { gameAnalytics_.ProgressionEvent(GA::Fail, "Lose_Level_" + level + "_" + mode); });
     } else {
-        appmetrica_.ReportCustomEvent(AnalyticsType::GameData,
-                                      {mode, LevelText(currentLevel), "Complete"});
-        gameAnalytics_.ProgressionEvent(GA::Complete, "Win_Level_" + level + "_" + mode);
-        firebase_.LogEvent("Level_Finished", {{"Complete", int64_t{currentLevel}}});
+        Unchecked([&] {
+            appmetrica_.ReportCustomEvent(AnalyticsType::GameData,
+                                          {mode, LevelText(currentLevel), "Complete"});
+        });
+        Unchecked([&] {
+            gameAnalytics_.ProgressionEvent(GA::Complete, "Win_Level_" + level + "_" + mode);
+        });
+        Unchecked([&] {
+            firebase_.LogEvent("Level_Finished", {{"Complete", int64_t{currentLevel}}});
+        });
     }
     LevelStartEventIsSent = false;
     currentLevel = 0;
@@ -140,14 +161,14 @@ void AnalyticsManager::SendActions(const std::vector<std::string>& actions) {
     if (context_.print.IsEnabled())
         for (const std::string& entry : actions)
             context_.print.Message({Print::analytics, entry});
-    appmetrica_.ReportCustomEvent(AnalyticsType::GameData, actions);
+    Unchecked([&] { appmetrica_.ReportCustomEvent(AnalyticsType::GameData, actions); });
 }
 
 void AnalyticsManager::SendABTestEvents(const std::vector<std::string>& actions) {
     if (context_.print.IsEnabled())
         for (const std::string& entry : actions)
             context_.print.Message({Print::analytics, entry});
-    appmetrica_.ReportCustomEvent(AnalyticsType::ABTestEvent, actions);
+    Unchecked([&] { appmetrica_.ReportCustomEvent(AnalyticsType::ABTestEvent, actions); });
 }
 
 // ---- errors and consent ---------------------------------------------------------------------
@@ -155,9 +176,11 @@ void AnalyticsManager::SendABTestEvents(const std::vector<std::string>& actions)
 void AnalyticsManager::SendErrorsEvent(std::string_view error) {
     std::string message(kErrorPrefix);
     message += error;
-    gameAnalytics_.ErrorEvent(platform::GAErrorSeverity::Critical, message);
-    appmetrica_.ReportCustomEvent(AnalyticsType::Extras,
-                                  {std::string(kErrorPrefix), std::string(error)});
+    Unchecked([&] { gameAnalytics_.ErrorEvent(platform::GAErrorSeverity::Critical, message); });
+    Unchecked([&] {
+        appmetrica_.ReportCustomEvent(AnalyticsType::Extras,
+                                      {std::string(kErrorPrefix), std::string(error)});
+    });
     Log({Print::error, "All Try Catch Errors", "Mediation_Plugin_Error" + std::string(error)});
 }
 
@@ -180,12 +203,17 @@ void AnalyticsManager::SetISPERSONALIZEDADS(bool value) {
 void AnalyticsManager::ConsentCallBack() {
     const bool gdprApplies = ISGDPRAPPLIES();
     const bool personalized = ISPERSONALIZEDADS();
-    firebase_.SetConsent(personalized);
-    adjust_.TrackThirdPartySharing(gdprApplies, personalized);
-    context_.Call("Max SetHasUserConsent",
-                  [&] { context_.services.mediationNetwork().SetHasUserConsent(personalized); });
-    context_.Call("Max SetDoNotSell",
-                  [&] { context_.services.mediationNetwork().SetDoNotSell(!personalized); });
+    Unchecked([&] { firebase_.SetConsent(personalized); });
+    Unchecked([&] { adjust_.TrackThirdPartySharing(gdprApplies, personalized); });
+    Unchecked([&] {
+        context_.Call("Max SetHasUserConsent", [&] {
+            context_.services.mediationNetwork().SetHasUserConsent(personalized);
+        });
+    });
+    Unchecked([&] {
+        context_.Call("Max SetDoNotSell",
+                      [&] { context_.services.mediationNetwork().SetDoNotSell(!personalized); });
+    });
     Log({Print::gdpr, "GDPR Values That Has Been Sent Are", "ISGDPRAPPLIES",
          gdprApplies ? "True" : "False", "ISPERSONALIZEDADS", personalized ? "True" : "False"});
 }
@@ -196,29 +224,38 @@ void AnalyticsManager::ReportAdmobPaid(const AdmobPaid& kind, const AdmobPaidVal
                                        std::string_view _id, std::string_view _placement) {
     // Single precision on purpose: the first network's micro-units are converted this way.
     const float revenue = static_cast<float>(args.Value) / 1000000.f;
-    adjust_.TrackAdRevenue("admob_sdk", static_cast<double>(revenue), {}, {});
-    appmetrica_.ReportRevenue_Admob(args, kind.format, _id,
-                                    kind.withPlacement ? _placement : std::string_view{});
+    Unchecked([&] { adjust_.TrackAdRevenue("admob_sdk", static_cast<double>(revenue), {}, {}); });
+    Unchecked([&] {
+        appmetrica_.ReportRevenue_Admob(args, kind.format, _id,
+                                        kind.withPlacement ? _placement : std::string_view{});
+    });
     if (kind.gameAnalyticsEvent)
-        gameAnalytics_.AdEvent(kind.action, kind.type, "admob", _placement);
+        Unchecked([&] { gameAnalytics_.AdEvent(kind.action, kind.type, "admob", _placement); });
     Log({Print::onpaid, kind.logText});
 }
 
 void AnalyticsManager::ReportMaxPaid(const MaxPaid& kind, const MaxAdInfo& adInfo,
                                      std::string_view _placement) {
-    firebase_.LogEvent(platform::kAnalyticsEventAdImpression,
-                       {{"ad_platform", std::string("AppLovin")},
-                        {"ad_source", adInfo.NetworkName},
-                        {"ad_unit_name", adInfo.AdUnitIdentifier},
-                        {"ad_format", adInfo.AdFormat},
-                        {"value", adInfo.Revenue},
-                        {"currency", std::string("USD")}});
+    Unchecked([&] {
+        firebase_.LogEvent(platform::kAnalyticsEventAdImpression,
+                           {{"ad_platform", std::string("AppLovin")},
+                            {"ad_source", adInfo.NetworkName},
+                            {"ad_unit_name", adInfo.AdUnitIdentifier},
+                            {"ad_format", adInfo.AdFormat},
+                            {"value", adInfo.Revenue},
+                            {"currency", std::string("USD")}});
+    });
     const std::string unit =
         std::string(AdFormatName(kind.attributionFormat)) + "_" + adInfo.AdUnitIdentifier;
-    adjust_.TrackAdRevenue("applovin_max_sdk", adInfo.Revenue, adInfo.NetworkName, unit);
-    appmetrica_.ReportRevenue_Applovin(adInfo, kind.format,
-                                       kind.withPlacement ? _placement : std::string_view{});
-    if (kind.gameAnalyticsEvent) gameAnalytics_.AdEvent(kind.action, kind.type, "max", _placement);
+    Unchecked([&] {
+        adjust_.TrackAdRevenue("applovin_max_sdk", adInfo.Revenue, adInfo.NetworkName, unit);
+    });
+    Unchecked([&] {
+        appmetrica_.ReportRevenue_Applovin(adInfo, kind.format,
+                                           kind.withPlacement ? _placement : std::string_view{});
+    });
+    if (kind.gameAnalyticsEvent)
+        Unchecked([&] { gameAnalytics_.AdEvent(kind.action, kind.type, "max", _placement); });
     Log({Print::onpaid, kind.logText});
 }
 

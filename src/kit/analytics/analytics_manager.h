@@ -8,6 +8,12 @@
 // the paid-impression reports come straight from the ad networks' threads and read nothing but
 // their arguments, the atomic flags and objects fixed at construction, so the module reference
 // may be handed to those threads. SendErrorsEvent is safe on any thread too.
+//
+// Failures. Every report is fire-and-forget: each service call of a report is guarded on its
+// own (its failure is logged by the adapter and dropped), so the other services still get the
+// report, nothing reaches the caller, and an error report never loops into another. A kit step
+// that owns a failure path sends its failure through ReportFailure with its own prefix, once;
+// whatever ReportFailure catches goes no further, so no wrapper around the step reports it again.
 #pragma once
 
 #include <memory>
@@ -24,6 +30,7 @@
 #include "kit/analytics/game_analytics_event_script.h"
 #include "kit/analytics/paid_ad_records.h"
 #include "kit/facade/kit_enums.h"
+#include "platform/core/guarded_call.h"
 #include "platform/engine/engine_module.h"
 
 namespace platform {
@@ -62,6 +69,15 @@ public:
 
     /// Reports a caught failure (any thread).
     void SendErrorsEvent(std::string_view error);
+    /// Runs `step`, a step that owns its failure path: whatever it throws (any type) is sent
+    /// once to SendErrorsEvent as `prefix` followed by the failure's text, and goes no further.
+    /// True when the step finished. Any thread.
+    template <class F>
+    bool ReportFailure(std::string_view prefix, F&& step) {
+        return platform::GuardedCall(std::forward<F>(step), [&](std::string_view what) {
+            SendErrorsEvent(std::string(prefix) + std::string(what));
+        });
+    }
 
     // Paid impressions of the first network (any thread); `_id` is the ad-unit id.
     void AppOpenAdmobEvent(const AdmobPaidValue& args, std::string_view _id);
@@ -94,6 +110,12 @@ public:
     int currentLevel = 0;
 
 private:
+    /// One service call of a fire-and-forget report; its failure (logged by the adapter) ends here.
+    template <class F>
+    static void Unchecked(F&& call) {
+        platform::GuardedCall(std::forward<F>(call), [](std::string_view) {});
+    }
+
     struct AdmobPaid;
     struct MaxPaid;
     void ReportAdmobPaid(const AdmobPaid& kind, const AdmobPaidValue& args, std::string_view _id,

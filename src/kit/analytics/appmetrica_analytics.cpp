@@ -4,6 +4,7 @@
 
 #include "kit/analytics/analytics_context.h"
 #include "kit/utilities/print.h"
+#include "platform/core/guarded_call.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"
 
@@ -118,11 +119,11 @@ void AppMetricaActivator::Activate(platform::Engine& engine) {
     platform::SecondAnalyticsConfig config;
     config.apiKey = services.settings().secondAnalytics.apiKey.reveal();
     config.firstActivationAsUpdate = !IsFirstLaunch();
-    try {
-        services.secondAnalytics().Activate(config);
-    } catch (const std::exception& e) {
-        engine.log().Warningf("second analytics service did not activate: {}", e.what());
-    }
+    platform::GuardedCall([&] { services.secondAnalytics().Activate(config); },
+                          [&](std::string_view error) {
+                              engine.log().Warningf("second analytics service did not activate: {}",
+                                                    error);
+                          });
 }
 
 }  // namespace KorvaneMediation

@@ -6,6 +6,7 @@
 #include "kit/analytics/analytics_context.h"
 #include "kit/facade/kit_flags.h"
 #include "kit/utilities/print.h"
+#include "platform/core/guarded_call.h"
 #include "platform/services/services.h"
 
 namespace KorvaneMediation {
@@ -45,11 +46,13 @@ void GameAnalyticsEventScript::ErrorEvent(platform::GAErrorSeverity severity,
 void GameAnalyticsEventScript::PrintGAConfigValues() const {
     if (!context_.print.IsEnabled()) return;
     platform::GameAnalyticsSettings settings;
-    bool read = false;
-    context_.Call("GameAnalytics settings", [&] {
-        settings = context_.services.gameAnalytics().settings();
-        read = true;
-    });
+    // Only log lines: a service that cannot give its settings is logged and skipped.
+    const bool read = platform::GuardedCall(
+        [&] {
+            context_.Call("GameAnalytics settings",
+                          [&] { settings = context_.services.gameAnalytics().settings(); });
+        },
+        [](std::string_view) {});
     if (!read) return;
     auto line = [&](std::string text) { context_.print.Message({Print::sdk, text}); };
     // The first selected entry of a list, when there is one and it is not empty.

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "kit/facade/kit_ports.h"
+#include "platform/core/guarded_call.h"
 #include "platform/engine/engine.h"
 
 namespace KorvaneMediation {
@@ -57,12 +58,10 @@ void ImpressionRevenueBatch::CheckTheImpressionForRevenue(double _rev) {
     }
     // The event goes to the first analytics service without waiting for it to be initialised.
     if (AnalyticsPort* analytics = KitSeams::Of(engine()).analytics.get()) {
-        try {
+        engine().Guarded(nullptr, [&] {
             analytics->LogValueEvent("count_ad_impression", currentAccumulatedRevenue_OnImpression,
                                      "USD");
-        } catch (const std::exception& e) {
-            engine().ReportException(nullptr, e.what());
-        }
+        });
     }
     prefs.SetString(kRevenueKey, "0");
     impressionCount = 0;

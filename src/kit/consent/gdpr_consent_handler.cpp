@@ -148,7 +148,7 @@ void GDPRConsentHandler::OnShowForm(std::optional<platform::ConsentFormError> er
     platform::Services& services = engine().Module<platform::Services>();
     Log({Print::gdpr, "Consent Status",
          platform::ConsentStatusName(services.consent().consentStatus())});
-    try {
+    AnalyticsManager::Of(engine()).ReportFailure("On OnShowForm : ", [&] {
         const platform::ApplicationPreferences& preferences = services.applicationPreferences();
         const std::string purposeConsents = preferences.GetString(platform::kTcfPurposeConsentsKey);
         const int gdprApplies = preferences.GetInt(platform::kTcfGdprAppliesKey, 0);
@@ -168,9 +168,7 @@ void GDPRConsentHandler::OnShowForm(std::optional<platform::ConsentFormError> er
         Log({Print::gdpr, "GdprApplies", std::to_string(gdprApplies), "purposeConsents",
              Printable(purposeConsents), "ispersonalized ads",
              ispersonlizd ? Printable(std::string_view(&ispersonlizd, 1)) : std::string()});
-    } catch (const std::exception& e) {
-        AnalyticsManager::Of(engine()).SendErrorsEvent(std::string("On OnShowForm : ") + e.what());
-    }
+    });
 }
 
 // ---- the services ---------------------------------------------------------------------------

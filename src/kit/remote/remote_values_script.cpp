@@ -42,12 +42,8 @@ void RemoteValuesScript::Log(std::initializer_list<std::string_view> parts) cons
 }
 
 void RemoteValuesScript::Continue(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
+    if (!AnalyticsManager::Of(engine()).ReportFailure(kErrorPrefix, body))
         KitFlags::Of(engine()).FirebaseInitialized = false;
-        AnalyticsManager::Of(engine()).SendErrorsEvent(std::string(kErrorPrefix) + e.what());
-    }
 }
 
 // ---- the table ------------------------------------------------------------------------------
@@ -140,6 +136,11 @@ void RemoteValuesScript::GetPluginServerValues() {
 // ---- the chain ------------------------------------------------------------------------------
 
 void RemoteValuesScript::ConfigFireBase() {
+    // The step reports its own failures, so the start-up adds none.
+    Continue([this] { StartChain(); });
+}
+
+void RemoteValuesScript::StartChain() {
     KitFlags::Of(engine()).FirebaseInitialized = false;
     SetPluginsServerValues();
     // The facade subscribed before the start-up began, so it reads its flags first.
@@ -243,13 +244,8 @@ void RemoteValuesScript::InitializeFirebaseVariables() {
     KitFlags::Of(engine()).FirebaseInitialized = true;
     // Each listener runs even when an earlier one failed.
     const std::vector<std::function<void()>> listeners = onServerFetchedValues_;
-    for (const std::function<void()>& listener : listeners) {
-        try {
-            if (listener) listener();
-        } catch (const std::exception& e) {
-            AnalyticsManager::Of(engine()).SendErrorsEvent(std::string(kErrorPrefix) + e.what());
-        }
-    }
+    for (const std::function<void()>& listener : listeners)
+        if (listener) AnalyticsManager::Of(engine()).ReportFailure(kErrorPrefix, listener);
     PrintAllServerValues();
     if (SDKManager* kit = sDKManager.get())
         kit->SetVerbose(KitFlags::Of(engine()).SHOW_VERBOSE.load());

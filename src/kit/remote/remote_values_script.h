@@ -85,6 +85,8 @@ private:
     void Log(std::initializer_list<std::string_view> parts) const;
     /// Runs one continuation; a failure is reported once and ends the chain.
     void Continue(const std::function<void()>& body);
+    /// Step 1 of the chain (ConfigFireBase runs it with its failure path).
+    void StartChain();
 
     /// OnServerFetchedValues's listeners, in the order they were added.
     std::vector<std::function<void()>> onServerFetchedValues_;

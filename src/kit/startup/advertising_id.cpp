@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "kit/utilities/print.h"
+#include "platform/core/guarded_call.h"
 #include "platform/engine/engine.h"
 #include "platform/host/advertising_id.h"
 #include "platform/host/android_host.h"
@@ -14,12 +15,13 @@ namespace KorvaneMediation {
 std::string GetAndroidAdvertiserId(platform::Engine& engine) {
     const Print& print = Print::Of(engine);
     std::string id;
-    try {
-        id = engine.Module<platform::AndroidHost>().GetAdvertisingIdInfo().id;
-    } catch (const std::exception& e) {
-        if (print.IsEnabled()) print.Message({Print::error, "GetAndroidAdvertiserId", e.what()});
+    if (!platform::GuardedCall(
+            [&] { id = engine.Module<platform::AndroidHost>().GetAdvertisingIdInfo().id; },
+            [&](std::string_view error) {
+                if (print.IsEnabled())
+                    print.Message({Print::error, "GetAndroidAdvertiserId", error});
+            }))
         return {};
-    }
     engine.Module<platform::Services>().context().masker().Add(id);
     if (print.IsEnabled())
         print.Message({Print::analytics, "gadId", platform::RedactIdentifier(id)});

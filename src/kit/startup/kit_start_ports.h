@@ -1,8 +1,8 @@
-// kit_start_ports.h: what the kit start-up (SDKManager) needs of the kit parts built after it:
-// the ads manager with the two networks' format managers, the remote values, the consent
-// handler and the timed ads.
+// kit_start_ports.h: what the kit start-up (SDKManager) needs of the kit parts it starts: the
+// ads manager with the two networks' format managers, the remote values, the consent handler and
+// the timed ads.
 //
-// Each later part implements its port, so SDKManager can call it without knowing its class:
+// Each part implements its port, so SDKManager can call it without knowing its class:
 //
 //   class AdsManager : public AdsManagerStartPort { ... };      // also the facade's AdsManagerPort
 //   class AdMobManager : public platform::Component, public AdMobManagerStartPort { ... };
@@ -12,9 +12,15 @@
 //   class RandomAdsScript : public RandomAdsStartPort { ... };
 //
 // SDKManager's scene fields name them by these port types. A part that is absent (an unset
-// field, a null format manager) is skipped: its start step does nothing. The ads manager's
+// field, a null format manager) is optional: its start step does nothing. The ads manager's
 // class-wide IsSplashAdShown lives in KitFlags, so the start-up can finish the splash step by
 // itself when there is no ads manager.
+//
+// Failures: a start call whose part has an error report of its own ("Error On
+// MobileAds.Initialize: ", "Error On MaxSdk.InitializeSdk: ", "ConfigFireBase : ") wraps its
+// body in AnalyticsManager::ReportFailure(prefix, ...) and lets nothing escape; the start-up then
+// adds no report of its own. Whatever does escape a start call is reported once by the start-up
+// as "Error On <step>: " and the failure's text.
 #pragma once
 
 #include "kit/facade/kit_ports.h"

@@ -13,6 +13,7 @@
 #include "kit/utilities/print.h"
 #include "kit/utilities/request_time_out.h"
 #include "kit/utilities/thread_dispatcher.h"
+#include "platform/core/guarded_call.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/host/android_host.h"
@@ -111,17 +112,9 @@ void SDKManager::StartMediationPlugin() {
 }
 
 void SDKManager::RunStep(std::string_view step, const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ReportError("Error On " + std::string(step) + ": " + e.what());
-    } catch (...) {
-        ReportError("Error On " + std::string(step) + ": unknown failure");
-    }
-}
-
-void SDKManager::ReportError(std::string_view error) {
-    AnalyticsManager::Of(engine()).SendErrorsEvent(error);
+    // A step with a failure path of its own has reported and swallowed its failure already;
+    // only what escapes a step is reported here.
+    AnalyticsManager::Of(engine()).ReportFailure("Error On " + std::string(step) + ": ", body);
 }
 
 platform::Routine SDKManager::StartInitializingPlugins() {
@@ -175,13 +168,11 @@ platform::Routine SDKManager::CheckSDKStatusToProceed() {
         if (AdsManagerStartPort* splashAds = adsManager.get()) {
             const int session = SeassionNumber(engine().prefs());
             const bool serverValue = AdmobInterOnStart;
-            try {
-                splashAds->ShowSplashAd(session, serverValue);
-            } catch (const std::exception& e) {
-                ReportError("Error On ShowSplashAd: " + std::string(e.what()));
+            if (!AnalyticsManager::Of(engine()).ReportFailure("Error On ShowSplashAd: ", [&] {
+                    splashAds->ShowSplashAd(session, serverValue);
+                }))
                 // A splash step that failed is over: the game must not wait for it forever.
                 flags.IsSplashAdShown.store(true);
-            }
         } else {
             // No ads manager, no splash ad: the splash step is done at once.
             flags.IsSplashAdShown.store(true);
@@ -262,7 +253,7 @@ void SDKManager::PluginConfigsSendEvent() {
     if (flags.PluginConfigValuesSent.load()) return;
     AnalyticsManager& analytics = AnalyticsManager::Of(engine());
     const Print& print = Print::Of(engine());
-    try {
+    analytics.ReportFailure("Erron_In_PluginConfigsSendEvent_", [&] {
         PluginStatus status;
         status.gdprApplies = analytics.ISGDPRAPPLIES();
         status.personalizedAds = analytics.ISPERSONALIZEDADS();
@@ -275,9 +266,7 @@ void SDKManager::PluginConfigsSendEvent() {
                                                               row.data);
             if (!row.logLine.empty() && print.IsEnabled()) print.Message({Print::sdk, row.logLine});
         }
-    } catch (const std::exception& e) {
-        analytics.SendErrorsEvent("Erron_In_PluginConfigsSendEvent_" + std::string(e.what()));
-    }
+    });
     flags.PluginConfigValuesSent.store(true);
 }
 
@@ -289,29 +278,28 @@ void SDKManager::ShowToast(platform::Engine& engine, std::string message) {
     auto report = [&print](std::string_view error) {
         if (print.IsEnabled()) print.Message({Print::error, "Toast", error});
     };
-    try {
-        host.RunOnUiThread([&host, report, message = std::move(message)] {
-            try {
-                if (!host.currentActivity()) throw std::runtime_error("no current activity");
-                host.ShowToast(message, platform::ToastDuration::Short);
-            } catch (const std::exception& e) {
-                report(e.what());
-            }
-        });
-    } catch (const std::exception& e) {
-        report(e.what());
-    }
+    platform::GuardedCall(
+        [&] {
+            host.RunOnUiThread([&host, report, message = std::move(message)] {
+                platform::GuardedCall(
+                    [&] {
+                        if (!host.currentActivity())
+                            throw std::runtime_error("no current activity");
+                        host.ShowToast(message, platform::ToastDuration::Short);
+                    },
+                    report);
+            });
+        },
+        report);
 }
 
 void SDKManager::SetVerbose(bool value) {
     platform::Services& services = engine().Module<platform::Services>();
     const Print& print = Print::Of(engine());
     auto call = [&print](std::string_view what, const std::function<void()>& body) {
-        try {
-            body();
-        } catch (const std::exception& e) {
-            if (print.IsEnabled()) print.Message({Print::error, what, e.what()});
-        }
+        platform::GuardedCall(body, [&](std::string_view error) {
+            if (print.IsEnabled()) print.Message({Print::error, what, error});
+        });
     };
     engine().log().SetDefaultLogEnabled(value);
     call("SetVerboseLogging", [&] { services.mediationNetwork().SetVerboseLogging(value); });
@@ -337,11 +325,10 @@ void SDKManager::CheckInternetPing(std::string_view name, InternetConnectivity::
 
 void SDKManager::OnApplicationPause(bool paused) {
     if (!paused) return;
-    try {
-        engine().Module<platform::Services>().secondAnalytics().SendEventsBuffer();
-    } catch (const std::exception&) {
-        // Sending early is only an optimisation; the buffer is sent later anyway.
-    }
+    // Sending early is only an optimisation; the buffer is sent later anyway.
+    platform::GuardedCall(
+        [&] { engine().Module<platform::Services>().secondAnalytics().SendEventsBuffer(); },
+        [](std::string_view) {});
 }
 
 void SDKManager::OnApplicationQuit() {

@@ -5,11 +5,15 @@
 // game-analytics service, the second ad network and the attribution service; then the splash
 // step, the connectivity watch, the timed ads and the device report.
 //
-// Failures never stop the start-up: every step catches what its service throws, reports it once
-// through AnalyticsManager::SendErrorsEvent ("Error On <step>: " and the failure's text) and goes
-// on, so AllSDKInitialized always becomes true ("every start call has been made"). Steps whose
-// kit part is not in the scene are skipped (see kit_start_ports.h); without an ads manager the
-// splash step only sets the splash flag.
+// Failures never stop the start-up, and each one is reported exactly once. A step that owns a
+// failure path (the networks' "Error On MobileAds.Initialize: " and "Error On
+// MaxSdk.InitializeSdk: ", the remote values' "ConfigFireBase : ", the device report's
+// "Erron_In_PluginConfigsSendEvent_") runs its body through AnalyticsManager::ReportFailure with
+// its own prefix and lets nothing escape. The start-up's wrapper (RunStep) reports only what does
+// escape a step, as "Error On <step>: " and the failure's text, and goes on, so
+// AllSDKInitialized always becomes true ("every start call has been made"). Steps whose kit part
+// is not in the scene are skipped (see kit_start_ports.h); without an ads manager the splash
+// step only sets the splash flag.
 //
 // Class-wide state (the per-service flags) lives in KitFlags, one set per run. Main thread; the
 // services' completion callbacks are queued to the ThreadDispatcher by the parts that start them.
@@ -124,9 +128,8 @@ public:
     const platform::MethodTable& Methods() const override;
 
 private:
-    /// Runs one start step; a failure is reported once and the start-up goes on.
+    /// Runs one start step; what escapes it is reported once and the start-up goes on.
     void RunStep(std::string_view step, const std::function<void()>& body);
-    void ReportError(std::string_view error);
 };
 
 }  // namespace KorvaneMediation

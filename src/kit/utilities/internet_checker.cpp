@@ -7,6 +7,7 @@
 #include "kit/startup/device_access.h"
 #include "kit/startup/sdk_manager.h"
 #include "kit/utilities/print.h"
+#include "platform/core/guarded_call.h"
 #include "platform/engine/engine.h"
 #include "platform/host/android_host.h"
 
@@ -17,13 +18,15 @@ namespace {
 /// Opens the Wi-Fi settings from `host`'s current screen and closes the dialogue's flag.
 void OnInternetOkButtonClicked(platform::AndroidHost& host, const Print& print,
                                std::atomic<bool>& dialogueIsOpened) {
-    try {
-        platform::Activity* activity = host.currentActivity();
-        if (!activity) throw std::runtime_error("no current activity");
-        activity->StartActivity(platform::kWifiSettingsAction);
-    } catch (const std::exception& e) {
-        if (print.IsEnabled()) print.Message({Print::error, "OpenInternetSettings", e.what()});
-    }
+    platform::GuardedCall(
+        [&] {
+            platform::Activity* activity = host.currentActivity();
+            if (!activity) throw std::runtime_error("no current activity");
+            activity->StartActivity(platform::kWifiSettingsAction);
+        },
+        [&](std::string_view error) {
+            if (print.IsEnabled()) print.Message({Print::error, "OpenInternetSettings", error});
+        });
     dialogueIsOpened.store(false);
 }
 
@@ -69,31 +72,32 @@ void InternetChecker::ShowDialog(std::function<void()> onOkClicked) {
     auto report = [&print](std::string_view error) {
         if (print.IsEnabled()) print.Message({Print::error, "Show Internet Dialogue", error});
     };
-    try {
-        platform::Activity* activity = engine().Module<platform::AndroidHost>().currentActivity();
-        if (!activity) throw std::runtime_error("no current activity");
-        activity->RunOnUiThread([activity, onOkClicked = std::move(onOkClicked), report] {
-            try {
-                // Pausing the screen stops the game while the dialogue is up.
-                activity->Pause();
-                platform::AlertDialogBuilder(*activity)
-                    .SetTitle(std::string(kDialogueTitle))
-                    .SetMessage(std::string(kDialogueMessage))
-                    .SetPositiveButton(
-                        "OK",
-                        [activity, onOkClicked] {
-                            if (onOkClicked) onOkClicked();
-                            activity->RunOnUiThread([activity] { activity->Resume(); });
-                        })
-                    .SetCancelable(false)
-                    .Show();
-            } catch (const std::exception& e) {
-                report(e.what());
-            }
-        });
-    } catch (const std::exception& e) {
-        report(e.what());
-    }
+    platform::GuardedCall(
+        [&] {
+            platform::Activity* activity =
+                engine().Module<platform::AndroidHost>().currentActivity();
+            if (!activity) throw std::runtime_error("no current activity");
+            activity->RunOnUiThread([activity, onOkClicked = std::move(onOkClicked), report] {
+                platform::GuardedCall(
+                    [&] {
+                        // Pausing the screen stops the game while the dialogue is up.
+                        activity->Pause();
+                        platform::AlertDialogBuilder(*activity)
+                            .SetTitle(std::string(kDialogueTitle))
+                            .SetMessage(std::string(kDialogueMessage))
+                            .SetPositiveButton(
+                                "OK",
+                                [activity, onOkClicked] {
+                                    if (onOkClicked) onOkClicked();
+                                    activity->RunOnUiThread([activity] { activity->Resume(); });
+                                })
+                            .SetCancelable(false)
+                            .Show();
+                    },
+                    report);
+            });
+        },
+        report);
 }
 
 }  // namespace KorvaneMediation

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/startup/device_access.h"
+#include "platform/core/guarded_call.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/review_service.h"
@@ -46,12 +47,10 @@ platform::Routine RateUsAPIScript::InitReview(bool force) {
     if (_playReviewInfo && !force) co_return;
     if (!_reviewManager) _reviewManager = &engine().Module<platform::Services>().review();
     std::shared_ptr<platform::ReviewFlowRequest> request;
-    try {
-        request = _reviewManager->RequestReviewFlow();
-    } catch (const std::exception&) {
-        // The service is broken: no ticket; a launch then opens the store page.
+    // A broken service gives no ticket; a launch then opens the store page.
+    if (!platform::GuardedCall([&] { request = _reviewManager->RequestReviewFlow(); },
+                               [](std::string_view) {}))
         co_return;
-    }
     if (!request) co_return;
     const platform::ReviewFlowRequest* pending = request.get();
     co_await platform::WaitUntil{[pending] { return pending->IsDone(); }};
@@ -78,11 +77,9 @@ platform::Routine RateUsAPIScript::LaunchReview() {
     }
     const platform::ReviewInfo ticket{*_playReviewInfo};
     std::shared_ptr<platform::ReviewFlowLaunch> launch;
-    try {
-        launch = _reviewManager->LaunchReviewFlow(ticket);
-    } catch (const std::exception&) {
+    if (!platform::GuardedCall([&] { launch = _reviewManager->LaunchReviewFlow(ticket); },
+                               [](std::string_view) {}))
         launch = nullptr;
-    }
     _playReviewInfo.reset();
     if (!launch) {
         DirectlyOpen();

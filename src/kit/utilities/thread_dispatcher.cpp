@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/analytics/analytics_manager.h"
+#include "platform/core/guarded_call.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
@@ -36,13 +37,9 @@ void DispatchQueue::Drain(const std::function<void(std::string_view message)>& o
         std::function<void()> action = std::move(pass_.front());
         pass_.pop_front();
         if (!action) continue;
-        try {
-            action();
-        } catch (const std::exception& e) {
-            if (onFailure) onFailure(e.what());
-        } catch (...) {
-            if (onFailure) onFailure("unknown failure");
-        }
+        platform::GuardedCall(action, [&](std::string_view message) {
+            if (onFailure) onFailure(message);
+        });
     }
     drainingThread_.store(std::thread::id{});
 }
