@@ -15,6 +15,7 @@
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/template_library.h"
+#include "platform/input/touch_script.h"
 #include "platform/services/scenario.h"
 #include "platform/services/service_settings.h"
 
@@ -58,6 +59,8 @@ int RunContentCheck(const GlobalOptions& global) {
     platform::LoadServiceSettings(global.contentDir, global.dataDir, issues);
     for (auto& i : platform::CheckDeviceProfiles(global.contentDir))
         issues.push_back(std::move(i));
+    for (const auto& entry : Sorted(global.contentDir / "inputs"))
+        platform::ReadTouchScript(entry, issues);
 
     for (auto& i : engine.scenes().LoadBuildIndex())
         issues.push_back(i);

@@ -24,15 +24,27 @@ TEST(TouchScript, EveryBrokenEntryIsListedWithItsField) {
     TouchScript s = ReadTouchScript(Write("bad.json", R"({"touches": [
             {"time": 1, "id": 0, "phase": "began", "position": [10, 20]},
             {"time": 0.5, "id": 0, "phase": "moved", "position": [11, 20]},
-            {"time": 2, "id": -1, "phase": "tapped", "position": [1], "size": 3}],
+            {"time": 2, "id": -1, "phase": "tapped", "position": [1], "size": 3},
+            {"time": 3, "phase": "ended", "position": [1, "x"]}],
             "speed": 2})"),
                                     issues);
     std::vector<std::string> fields;
     for (const auto& i : issues)
-        fields.push_back(i.object + " " + i.field);
-    EXPECT_EQ(fields, (std::vector<std::string>{" speed", "touches[1] time", "touches[2] size",
-                                                "touches[2] id", "touches[2] phase",
-                                                "touches[2] position"}));
+        fields.push_back(i.field + ": " + i.message);
+    EXPECT_EQ(fields, (std::vector<std::string>{
+                          "speed: unknown field", "touches[1].time: events must be in time order",
+                          "touches[2].size: unknown field",
+                          "touches[2].id: expected a whole number from 0 to 2147483647",
+                          "touches[2].phase: expected one of \"began\", \"moved\", "
+                          "\"stationary\", \"ended\", \"canceled\"",
+                          "touches[2].position: expected screen pixels [x, y]",
+                          "touches[3].id: missing", "touches[3].position[1]: expected a number"}))
+        << [&] {
+               std::string all;
+               for (const auto& f : fields)
+                   all += f + "\n";
+               return all;
+           }();
     EXPECT_EQ(s.touches.size(), 1u);
 }
 
