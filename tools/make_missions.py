@@ -993,6 +993,8 @@ def player_rig_template():
         {"id": gun, "name": "GunCamera", "parent": "player", "position": list(SCOPE_POSITION),
          "active": False,
          "components": [{"type": "Camera", "fields": {"fieldOfView": 40.0, "depth": 1.0}},
+                        # The listener travels with the view: one camera is up at a time.
+                        {"type": "AudioListener"},
                         {"type": "FiringSystem", "fields": firing},
                         {"type": "PlayerCameraRotation", "fields": aim}]},
         {"id": "gun", "name": "Gun", "parent": gun, "position": [0.12, -0.14, 0.35],
