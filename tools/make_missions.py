@@ -8,8 +8,10 @@ Writes, from the tables in this file:
   content/scenes/env_*.json             one scene per environment (build indices 2..36)
   content/scenes/index.json             the environment entries (other entries are kept)
   content/scenes/controller.json        the mission session, the player rig, both mission
-                                        loaders with their missions, the routes and the play,
-                                        victory and defeat screens (other objects are kept)
+                                        loaders with their missions, the routes, the play,
+                                        victory and defeat screens, and the player's loadout and
+                                        the try-pack popup from the catalogue table of
+                                        content/catalogues/ (other objects are kept)
 
 Design:
   * An environment is a layout (ground, buildings, cover and props as boxes and shapes, a
@@ -35,6 +37,8 @@ import math
 import random
 import sys
 from pathlib import Path
+
+import loadout_content
 
 # Component types of later features that scene files may name once they exist.
 LANDED_COMPONENTS = {"PlayerMovement", "FiringSystem", "MovePointDetails", "SimpleEnemy"}
@@ -680,6 +684,7 @@ def loader_objects(mset, loader_id, loader_name, envs, win_next, win_2x):
             "MissionSet": [ref(f"{loader_id}_m{m['position']}") for m in mset["missions"]],
             "MissionStartingBGs": ["mission_bg_1", "mission_bg_2"],
             "MissionStartingVoices": ["mission_voice_1", "mission_voice_2"],
+            "InGameTryPacks": ref("tryPackPopup"),
             "winNextBtn": ref(win_next, "Button"),
             "x2MultiplierBtn": ref(win_2x, "Button"),
             "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
@@ -899,7 +904,7 @@ def game_manager_object():
 
 # Ids this generator owns in the controller scene (with their children).
 OWNED_ROOTS = {"gameManager", "gameAnalytics", "rig", "routes", "oldLoader", "newLoader",
-               "missionCanvas"}
+               "missionCanvas"} | loadout_content.MISSION_ROOTS
 
 
 def call(target, component, method, **argument):
@@ -1130,6 +1135,7 @@ def main():
     mine += loader_objects(new, "newLoader", "NewMissionLoader", envs, "newWinUI_normal_next",
                            "newWinUI_normal_2x")
     mine += screen_objects()
+    mine += loadout_content.mission_objects(loadout_content.load_catalogue(root))
     merge_controller(content / "scenes" / "controller.json", mine)
 
 

@@ -3,6 +3,7 @@
 #include "game/core/core_components.h"
 #include "game/enemies/enemies_components.h"
 #include "game/player/player_components.h"
+#include "game/menus/menu_components.h"
 #include "kit/kit_components.h"
 #include "platform/engine/component_registry.h"
 #include "platform/platform_components.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     core::RegisterCoreComponents(registry);
     player::RegisterPlayerComponents(registry);
     enemies::RegisterEnemiesComponents(registry);
+    menus::RegisterMenuComponents(registry);
 }
 
 }  // namespace game

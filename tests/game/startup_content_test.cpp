@@ -51,6 +51,7 @@ TEST(StartupContent, EverySceneFileReadsWithoutProblems) {
 TEST(StartupContent, FreshRunEndsOnTheMainMenuWithTheFirstRunValues) {
     Game game;
     ASSERT_TRUE(game.RunUntilScene(1));
+    game.engine.Tick(1.0 / 60);  // the menu writes the first-run settings when it starts
     auto& prefs = game.engine.prefs();
     EXPECT_EQ(prefs.GetInt("PrivacyPolicyAccept", 0), 1);
     EXPECT_EQ(prefs.GetInt("SS_MN", 0), 1);
@@ -104,6 +105,7 @@ TEST(StartupContent, StoredProgressOutlivesTheRun) {
     {
         Game game(config);
         ASSERT_TRUE(game.RunUntilScene(1));
+        game.engine.Tick(1.0 / 60);
     }
     platform::Engine later(config);
     EXPECT_EQ(later.prefs().GetInt("SS_MN", 0), 1);

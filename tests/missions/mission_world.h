@@ -125,6 +125,7 @@ class RecordingOverlay : public game::core::AdsOverlayPort {
 public:
     CallLog* log = nullptr;
     void GameEnd_Call_ShowAds() override { log->push_back("GameEnd_Call_ShowAds"); }
+    void OnFreeGoldVideo() override { log->push_back("OnFreeGoldVideo"); }
 };
 
 class RecordingPerks : public game::core::PerkBulletsPort {
@@ -139,6 +140,10 @@ public:
     void AddNewKey(platform::Transform& from, platform::Camera* camera, int level) override {
         log->push_back(fmt::format("AddNewKey {} {} {}", from.gameObject().name(),
                                    camera ? camera->gameObject().name() : "none", level));
+    }
+    void CheckForPopupToShow() override { log->push_back("CheckForPopupToShow"); }
+    void InMainMenuActive(bool active) override {
+        log->push_back(fmt::format("InMainMenuActive {}", active));
     }
 };
 

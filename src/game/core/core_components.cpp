@@ -6,7 +6,6 @@
 #include "game/core/game_starter_script.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/loading_screen.h"
-#include "game/core/main_menu_first_run.h"
 #include "game/core/mission_components.h"
 #include "platform/engine/component_registry.h"
 
@@ -18,7 +17,6 @@ void RegisterCoreComponents(platform::ComponentRegistry& registry) {
     registry.Register<LoadingScreen>("LoadingScreen");
     registry.Register<Audio_Manager>("Audio_Manager");
     registry.Register<Audio_OnClick>("Audio_OnClick");
-    registry.Register<MainMenuFirstRun>("MainMenuFirstRun");
     registry.Register<GameAnalyticsHandler>("GameAnalyticsHandler");
     RegisterMissionComponents(registry);
 }

@@ -1,6 +1,6 @@
-// mission_ports.h: the seams between the mission loader and session and the mission pieces that
-// are written after them (player movement, firing, bullet camera, victory multiplier, ad
-// placements, perk bullets, chest and key).
+// mission_ports.h: the seams between the mission loader and session (and the main menu) and the
+// pieces that are written after them (player movement, firing, bullet camera, victory multiplier,
+// ad placements, perk bullets, chest and key).
 //
 // Each later piece derives its component from the port here and keeps the names it declares, so
 // the loader and the session reach it through a scene link or a type search without knowing the
@@ -79,6 +79,8 @@ class AdsOverlayPort : public platform::Component {
 public:
     /// The interstitial at "GameEnd_Call_ShowAds".
     virtual void GameEnd_Call_ShowAds() = 0;
+    /// The main menu's free-coins video ("OnFreeGoldVideo").
+    virtual void OnFreeGoldVideo() = 0;
 };
 
 /// The perk-bullet offer before the first move.
@@ -96,6 +98,10 @@ public:
     /// A key earned at `ShowKeyStartPos`, seen from `PlayerCameraX`, on level `LevelNumber`.
     virtual void AddNewKey(platform::Transform& ShowKeyStartPos, platform::Camera* PlayerCameraX,
                            int LevelNumber) = 0;
+    /// The main menu has started: opens the chest popup when it is due.
+    virtual void CheckForPopupToShow() = 0;
+    /// The main menu is (or is no longer) the screen in use.
+    virtual void InMainMenuActive(bool active) = 0;
 };
 
 }  // namespace game::core

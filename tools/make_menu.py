@@ -1,0 +1,541 @@
+#!/usr/bin/env python3
+"""Generates the main-menu scene from the loadout catalogue.
+
+Writes:
+  content/scenes/main_menu.json        the lobby (character, lobby gun and bullet, camera and
+                                       its four framings), the menu coordinator, the shop and its
+                                       try-and-unlock videos, and every screen: header, main
+                                       screen, level selection, the outfit, gun and bullet
+                                       screens, settings and the daily-reward dialogue
+  content/templates/LevelButton.json   the button the level list copies for each level
+
+Reads content/catalogues/loadout.json, the table the mission generator reads too
+(tools/loadout_content.py): one item button per outfit, gun and bullet, in catalogue order.
+
+Design:
+  * Screens are full-screen rectangles without a picture of their own, so only their buttons
+    take touches; popups (settings, daily reward) bring a backdrop that blocks what is below.
+  * Buttons switch screens by their scene bindings (SetActive on the screens, the lobby camera's
+    framing, a click sound); the shop's back buttons return the preview to the equipped item.
+  * A gun's or bullet's try-or-unlock video button sits on its buy button, so it shows exactly
+    while a locked item is previewed.
+
+Usage: tools/make_menu.py [repo_root]   (default: the repository holding this script)
+"""
+
+import json
+import sys
+from pathlib import Path
+
+from loadout_content import (CATALOGUE, button, call, image, load_catalogue, ref, show, text,
+                             ui)
+
+WHITE = [1, 1, 1, 1]
+GOLD = [1, 0.84, 0.2, 1]
+GREY = [0.55, 0.55, 0.6, 1]
+
+ACCESSORIES = ["GasMask", "FaceMask", "Glasses", "MaskSquare", "MaskCircle", "MaskTriangle",
+               "JokerMask", "LipsMask", "SkullMask", "SmileSkullMask"]
+
+MENU = "menu"
+SHOP = "loadout"
+CAMERA = "lobbyCamera"
+
+
+def click_sound(name="ScreenChange"):
+    return call("audioManager", "Audio_Manager", "ClickSound", string=name)
+
+
+def camera(framing):
+    return call(CAMERA, "CameraFocusScripts", framing)
+
+
+def shop_call(method, **arg):
+    return call(SHOP, "LoadOutForHumanPlayer", method, **arg)
+
+
+def label_button(oid, name, parent, label, calls, pos, size, sprite="btn_small", font=26):
+    return [ui(oid, name, parent, [image(sprite), button(*calls)], pos=pos, size=size),
+            ui(oid + "Text", "Text", oid, [text(label, font)], size=size)]
+
+
+# ---------------------------------------------------------------------------------------------
+# The lobby
+
+
+def lobby_objects():
+    o = [{"id": "lobby", "name": "Lobby"},
+         {"id": "lobbyFloor", "name": "Floor", "parent": "lobby", "position": [0, -0.05, 1],
+          "scale": [8, 0.1, 8]},
+         {"id": "lobbyWall", "name": "BackWall", "parent": "lobby", "position": [0, 2, 3],
+          "scale": [8, 4, 0.2]},
+         {"id": "lobbyLight", "name": "Light", "parent": "lobby", "position": [0, 4, -2]}]
+    # The character faces the camera (down -z).
+    o.append({"id": "character", "name": "Character", "parent": "lobby",
+              "rotation": [0, 180, 0]})
+    for pid, name, pos, scale in (("charLegs", "Legs", [0, 0.45, 0], [0.35, 0.9, 0.25]),
+                                  ("charTorso", "Torso", [0, 1.25, 0], [0.5, 0.7, 0.3]),
+                                  ("charArms", "Arms", [0, 1.3, 0], [0.8, 0.15, 0.2])):
+        o.append({"id": pid, "name": name, "parent": "character", "position": pos,
+                  "scale": scale})
+    o.append({"id": "charHead", "name": "Head", "parent": "character", "position": [0, 1.75, 0],
+              "scale": [0.25, 0.28, 0.25]})
+    for acc in ACCESSORIES:
+        o.append({"id": f"acc{acc}", "name": acc, "parent": "charHead", "active": False,
+                  "position": [0, 0.02, 0.55]})
+    # The lobby gun on its stand, to the character's side, and the bullet on the other.
+    o.append({"id": "lobbyGun", "name": "LobbyGun", "parent": "lobby", "position": [0.95, 1.15, -0.2],
+              "rotation": [0, 90, 0]})
+    for pid, name, pos, scale in (("gunStock", "Stock", [0, 0, -0.35], [0.08, 0.14, 0.35]),
+                                  ("gunBody", "Body", [0, 0, 0], [0.08, 0.1, 0.5]),
+                                  ("gunBarrel", "Barrel", [0, 0.02, 0.5], [0.03, 0.03, 0.6]),
+                                  ("gunScope", "Scope", [0, 0.1, 0.05], [0.05, 0.05, 0.3])):
+        o.append({"id": pid, "name": name, "parent": "lobbyGun", "position": pos, "scale": scale})
+    for i in range(4):
+        o.append({"id": f"gunEffect{i}", "name": f"GunEffect_{i}", "parent": "lobbyGun",
+                  "active": False, "position": [0, 0.02, 0.85]})
+    o.append({"id": "lobbyBullet", "name": "LobbyBullet", "parent": "lobby",
+              "position": [-0.9, 1.0, -0.4], "rotation": [-90, 0, 0]})
+    for pid, name, pos, scale in (("bulletCase", "Case", [0, 0, 0], [0.05, 0.12, 0.05]),
+                                  ("bulletTip", "Tip", [0, 0.16, 0], [0.04, 0.06, 0.04])):
+        o.append({"id": pid, "name": name, "parent": "lobbyBullet", "position": pos,
+                  "scale": scale})
+    # The camera's four framings: where it goes and what it looks at.
+    o.append({"id": "focus", "name": "CameraFocus"})
+    for fid, pos in (("Normal", [0, 1.5, -4.2]), ("Body", [0.1, 1.35, -2.3]),
+                     ("Gun", [0.95, 1.25, -1.25]), ("Bullet", [-0.9, 1.0, -1.1])):
+        o.append({"id": f"focus{fid}", "name": f"{fid}Foucs", "parent": "focus", "position": pos})
+    for fid, pos in (("Normal", [0, 1.1, 0]), ("Body", [0, 1.2, 0]), ("Gun", [0.95, 1.15, -0.2]),
+                     ("Bullet", [-0.9, 1.0, -0.4])):
+        o.append({"id": f"look{fid}", "name": f"{fid}FoucsPoints", "parent": "focus",
+                  "position": pos})
+    o.append({"id": CAMERA, "name": "LobbyCamera", "position": [0, 1.5, -4.2], "components": [
+        {"type": "Camera", "fields": {"fieldOfView": 50.0, "depth": 0.0}},
+        {"type": "AudioListener"},
+        {"type": "CameraFocusScripts", "fields": {
+            "VDelay": 0.01, "LDelay": 4.0,
+            **{f"{f}Foucs": ref(f"focus{f}") for f in ("Normal", "Body", "Gun", "Bullet")},
+            **{f"{f}FoucsPoints": ref(f"look{f}") for f in ("Normal", "Body", "Gun", "Bullet")},
+        }}]})
+    return o
+
+
+# ---------------------------------------------------------------------------------------------
+# Screens
+
+
+def header():
+    o = [ui("header", "Header", "menuCanvas", pos=[0, 320], size=[1280, 80])]
+    o.append(ui("headerBar", "Bar", "header", [image("bar_header", blocks=False)],
+                size=[1280, 80]))
+    o.append(ui("goldIcon", "GoldIcon", "header", [image("icon_gold", blocks=False)],
+                pos=[420, 0], size=[50, 50]))
+    o.append(ui("goldText", "GoldText", "header", [text("0", 32, GOLD)], pos=[530, 0],
+                size=[160, 50]))
+    o += label_button("freeCoinsBtn", "FreeCoinsButton", "header", "+1000 FREE",
+                      [call(MENU, "MainMenuManager_script", "ShowRewardedVideo")],
+                      pos=[-520, 0], size=[220, 60], sprite="btn_video", font=24)
+    o.append(ui("settingsBtn", "SettingsButton", "header", [
+        image("btn_settings"), button(show("settingsPanel"), click_sound("ScreenPop"))],
+        pos=[600, 0], size=[60, 60]))
+    return o
+
+
+def main_screen():
+    s = "mainScreen"
+    o = [ui(s, "MainScreen", "menuCanvas", size=[1280, 720])]
+    o.append(ui("title", "Title", s, [text("SNIPER", 64, WHITE)], pos=[0, 230], size=[600, 90]))
+    o.append(ui("playBtn", "PlayButton", s, [
+        image("btn_play"),
+        button(show("levelScreen"), show(s, False), click_sound(),
+               call("levelScreen", "LevelSelectionScript", "CheckSkipLevelSelectionScreen"))],
+        pos=[0, -250], size=[320, 100]))
+    o.append(ui("playBtnText", "Text", "playBtn", [text("PLAY", 44)], size=[320, 100]))
+    for bid, name, label, screen, framing, y in (
+            ("outfitsBtn", "OutfitsButton", "OUTFITS", "outfitScreen", "ChangeToBody", 120),
+            ("gunsBtn", "GunsButton", "GUNS", "gunScreen", "ChangeToGun", 20),
+            ("bulletsBtn", "BulletsButton", "BULLETS", "bulletScreen", "ChangeToBullet", -80)):
+        o += label_button(bid, name, s, label,
+                          [show(screen), show(s, False), camera(framing), click_sound()],
+                          pos=[-500, y], size=[220, 80], sprite="btn_shop", font=30)
+    o += label_button("dailyBtn", "DailyRewardButton", s, "DAILY",
+                      [call(MENU, "MainMenuManager_script", "OpenDailyRewardDialogue")],
+                      pos=[500, 120], size=[200, 80], sprite="btn_daily", font=30)
+    for bid, name, label, method, y in (("privacyBtn", "PrivacyButton", "Privacy", "OnPrivacyPolicy", -20),
+                                        ("rateBtn", "RateUsButton", "Rate us", "OnRateUs", -90),
+                                        ("moreGamesBtn", "MoreGamesButton", "More games",
+                                         "OnMoreGames", -160),
+                                        ("exitBtn", "ExitButton", "Exit", "ExitGame", -250)):
+        o += label_button(bid, name, s, label, [call(MENU, "MainMenuManager_script", method)],
+                          pos=[500, y], size=[200, 56])
+    return o
+
+
+def level_button_template():
+    """The button the level list copies; its references point inside each copy."""
+    return {"objects": [
+        {"id": "button", "name": "LevelButton", "components": [
+            {"type": "RectTransform", "fields": {"sizeDelta": [260, 100]}},
+            {"type": "Image", "fields": {"sprite": "level_locked"}},
+            {"type": "AnimationPlayer", "fields": {"clip": "Pulse", "playAutomatically": False}},
+            {"type": "LevelButton", "fields": {
+                "_animation": ref("button", "AnimationPlayer"),
+                "LockImage": ref("lock"), "SelectedImage": ref("selected"),
+                "LevelImage": ref("button", "Image"),
+                "LevelText": ref("label", "Text"), "LevelNoText": ref("number", "Text"),
+                "LockedColor": GREY}}]},
+        {"id": "selected", "name": "Selected", "parent": "button", "active": False, "components": [
+            {"type": "RectTransform", "fields": {"sizeDelta": [270, 110]}},
+            {"type": "Image", "fields": {"sprite": "level_frame", "raycastTarget": False}}]},
+        {"id": "label", "name": "LevelText", "parent": "button", "components": [
+            {"type": "RectTransform", "fields": {"anchoredPosition": [-55, 0],
+                                                 "sizeDelta": [120, 50]}},
+            {"type": "Text", "fields": {"text": "LEVEL", "fontSize": 26, "alignment": 4,
+                                        "raycastTarget": False}}]},
+        {"id": "number", "name": "LevelNoText", "parent": "button", "components": [
+            {"type": "RectTransform", "fields": {"anchoredPosition": [55, 0],
+                                                 "sizeDelta": [90, 60]}},
+            {"type": "Text", "fields": {"text": "00", "fontSize": 40, "alignment": 4,
+                                        "raycastTarget": False}}]},
+        {"id": "lock", "name": "Lock", "parent": "button", "components": [
+            {"type": "RectTransform", "fields": {"anchoredPosition": [110, 32],
+                                                 "sizeDelta": [36, 36]}},
+            {"type": "Image", "fields": {"sprite": "icon_lock", "raycastTarget": False}}]},
+    ]}
+
+
+def level_screen():
+    s = "levelScreen"
+    o = [ui(s, "LevelSelectionScreen", "menuCanvas", [{
+        "type": "LevelSelectionScript",
+        "fields": {
+            "PlayBtn": ref("levelPlayBtn", "Button"),
+            "levelButton": ref("levelTemplate"),
+            "LevelButtonParent": ref("levelGrid", "RectTransform"),
+            "scrollRect": ref("levelScroll", "ScrollRect"),
+            "SelectedSprite": "level_current", "UnlockedSprite": "level_passed",
+            "LockedSprite": "level_locked",
+            "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
+        }}], active=False, size=[1280, 720])]
+    o.append(ui("levelPanel", "Panel", s, [image("panel_levels", blocks=False)], pos=[0, -30],
+                size=[720, 560]))
+    o.append(ui("levelTitle", "Title", s, [text("SELECT LEVEL", 40)], pos=[0, 210],
+                size=[600, 60]))
+    o.append(ui("levelScroll", "LevelScroll", s, [
+        {"type": "ScrollRect", "fields": {"content": ref("levelGrid", "RectTransform"),
+                                          "viewport": ref("levelViewport", "RectTransform"),
+                                          "horizontal": False, "vertical": True,
+                                          "movementType": 2}}], pos=[0, -10], size=[600, 380]))
+    o.append(ui("levelViewport", "Viewport", "levelScroll", [
+        {"type": "RectMask2D"}, image("panel_scroll", color=[1, 1, 1, 0.05])], size=[600, 380]))
+    grid = ui("levelGrid", "Content", "levelViewport", [
+        {"type": "GridLayoutGroup", "fields": {"cellSize": [260, 100], "spacing": [20, 20],
+                                               "constraint": 1, "constraintCount": 2,
+                                               "childAlignment": 1,
+                                               "padding": {"top": 10, "bottom": 10}}},
+        {"type": "ContentSizeFitter", "fields": {"verticalFit": 2}}], size=[600, 380])
+    grid["components"][0]["fields"].update(
+        {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 380]})
+    o.append(grid)
+    o.append({"id": "levelTemplate", "template": "LevelButton", "parent": s, "active": False})
+    o.append(ui("levelPlayBtn", "PlayButton", s, [image("btn_play"), {"type": "Button"}],
+                pos=[0, -250], size=[260, 80]))
+    o.append(ui("levelPlayBtnText", "Text", "levelPlayBtn", [text("PLAY", 38)], size=[260, 80]))
+    o += label_button("levelBackBtn", "BackButton", s, "Back",
+                      [show("mainScreen"), show(s, False), click_sound()],
+                      pos=[-300, -250], size=[160, 64])
+    o += label_button("moreBulletsBtn", "MoreBulletsButton", s, "+3 BULLETS",
+                      [call(SHOP, "UnlockAndTryScript", "ShowVideoMoreBullets")],
+                      pos=[300, -250], size=[200, 64], sprite="btn_video", font=24)
+    o.append(ui("moreBulletsTxt", "MoreBulletsText", s,
+                [text("+3 bullets in your next mission!", 28, GOLD)], active=False,
+                pos=[0, -190], size=[600, 44]))
+    return o
+
+
+def item_screen(kind, items, buttons_of, title):
+    """The outfit, gun or bullet screen: arrows, the item list, buy (and play) and video."""
+    K = {"outfit": "Outfit", "gun": "Gun", "bullet": "Bullet"}[kind]
+    s = f"{kind}Screen"
+    goto = {"outfit": "GotoSuit", "gun": "GotoGun", "bullet": "GotoBullet"}[kind]
+    change = f"Change{K}"
+    state_field = {"outfit": "Outfitis", "gun": "Gunis", "bullet": "Bulletis"}[kind]
+    lists = {"outfit": ("OutfitLockedObjs", "OutfitUnLockedObjs", "OutfitSelectedObjs"),
+             "gun": ("GunLockedObjs", "GunUnLockedObjs", "GunSelectedObjs"),
+             "bullet": ("BulletLockedObjs", "BulletUnLockedObjs", "BulletSelectedObjs")}[kind]
+    o = [ui(s, f"{K}Screen", "menuCanvas", active=False, size=[1280, 720])]
+    o.append(ui(f"{kind}Title", "Title", s, [text(title, 44)], pos=[0, 240], size=[600, 60]))
+    o += label_button(f"{kind}PrevBtn", "PreviousButton", s, "<",
+                      [shop_call(goto, int=-1), click_sound()], pos=[-580, -220],
+                      size=[70, 110], sprite="btn_arrow", font=48)
+    o += label_button(f"{kind}NextBtn", "NextButton", s, ">",
+                      [shop_call(goto, int=1), click_sound()], pos=[580, -220],
+                      size=[70, 110], sprite="btn_arrow", font=48)
+    scroll, view, content = f"{kind}Scroll", f"{kind}Viewport", f"{kind}List"
+    o.append(ui(scroll, f"{K}Scroll", s, [
+        {"type": "ScrollRect", "fields": {"content": ref(content, "RectTransform"),
+                                          "viewport": ref(view, "RectTransform"),
+                                          "horizontal": True, "vertical": False,
+                                          "movementType": 2}}], pos=[0, -220], size=[1000, 150]))
+    o.append(ui(view, "Viewport", scroll, [{"type": "RectMask2D"},
+                                           image("panel_scroll", color=[1, 1, 1, 0.05])],
+                size=[1000, 150]))
+    lst = ui(content, "Content", view, [
+        {"type": "HorizontalLayoutGroup", "fields": {"spacing": 16, "childAlignment": 3,
+                                                     "padding": {"left": 12, "right": 12}}},
+        {"type": "ContentSizeFitter", "fields": {"horizontalFit": 2}}], size=[1000, 150])
+    lst["components"][0]["fields"].update(
+        {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "sizeDelta": [1000, 0]})
+    o.append(lst)
+    for i, item in enumerate(items):
+        b = f"{kind}Btn{i}"
+        daily = buttons_of(item) == "DailyRewardPurchase"
+        o.append(ui(b, f"{K}Btn_{i}", content, [
+            image(f"icon_{kind}_{i}"),
+            button(shop_call(change, int=i), click_sound()),
+            {"type": f"{K}BtnData", "fields": {
+                state_field: 0, "IsIAP": 1 if daily else 0,
+                lists[0]: [ref(f"{b}Locked")], lists[1]: [ref(f"{b}Unlocked")],
+                lists[2]: [ref(f"{b}Selected")]}}], size=[120, 120]))
+        o.append(ui(f"{b}Selected", "Selected", b, [image("item_frame", blocks=False)],
+                    active=False, size=[130, 130]))
+        o.append(ui(f"{b}Name", "Name", b, [text(item["name"], 16)], pos=[0, 48],
+                    size=[120, 24]))
+        o.append(ui(f"{b}Locked", "Locked", b, active=False, size=[120, 120]))
+        o.append(ui(f"{b}Lock", "Lock", f"{b}Locked", [image("icon_lock", blocks=False)],
+                    pos=[36, 10], size=[36, 36]))
+        price = "Daily" if daily else str(item["Price"])
+        o.append(ui(f"{b}Price", "Price", f"{b}Locked", [text(price, 20, GOLD)], pos=[0, -44],
+                    size=[120, 28]))
+        o.append(ui(f"{b}Unlocked", "Unlocked", b, active=False, size=[120, 120]))
+        o.append(ui(f"{b}Owned", "Owned", f"{b}Unlocked", [image("icon_owned", blocks=False)],
+                    pos=[40, -40], size=[28, 28]))
+    # Buy, its currency icons and price, and (guns, bullets) the video that tries or unlocks.
+    buy = f"{kind}BuyBtn"
+    o.append(ui(buy, "BuyButton", s, [image("btn_buy"), button(shop_call(f"OnBuy{K}Btn"),
+                                                                click_sound("BuyBtnSound"))],
+                active=False, pos=[440, 40], size=[240, 80]))
+    o.append(ui(f"{buy}Gold", "GoldIcon", buy, [image("icon_gold", blocks=False)],
+                pos=[-80, 0], size=[40, 40]))
+    o.append(ui(f"{buy}Dollar", "DollarIcon", buy, [image("icon_dollar", blocks=False)],
+                active=False, pos=[-80, 0], size=[40, 40]))
+    o.append(ui(f"{buy}Price", "PriceText", buy, [text("BUY", 30, GOLD)], pos=[20, 0],
+                size=[150, 60]))
+    video = f"{kind}VideoBtn"
+    if kind == "outfit":
+        o.append(ui(video, "VideoButton", buy, [
+            image("btn_video"), button(call(SHOP, "UnlockAndTryScript", "ShowVideo_OutFit"))],
+            pos=[0, -100], size=[240, 70]))
+        o.append(ui(f"{video}Text", "Text", video, [text("Unlock by video", 22)],
+                    size=[240, 70]))
+    else:
+        o.append(ui(video, "VideoButton", buy, [
+            image("btn_video"),
+            button(call(SHOP, "UnlockAndTryScript", f"ShowVideo_{K}"))],
+            pos=[0, -100], size=[240, 80]))
+        o.append(ui(f"{video}Text", "Text", video, [text("Try", 22)], size=[240, 80]))
+        o += label_button(f"{kind}PlayBtn", "PlayButton", s, "PLAY",
+                          [show("levelScreen"), show(s, False), camera("ChangeToNormal"),
+                           click_sound()], pos=[440, 40], size=[240, 80], sprite="btn_play",
+                          font=34)
+    o.append(ui(f"{kind}BuyEffect", "BuyEffect", s, [image("effect_buy", blocks=False)],
+                active=False, pos=[0, 40], size=[400, 400]))
+    o += label_button(f"{kind}BackBtn", "BackButton", s, "Back",
+                      [shop_call(f"{K}BackBtnCheck"), show("mainScreen"), show(s, False),
+                       camera("ChangeToNormal"), click_sound()],
+                      pos=[-560, 240], size=[140, 60])
+    return o
+
+
+def settings_panel():
+    p = "settingsPanel"
+    o = [ui(p, "SettingsPanel", "menuCanvas", [
+        image("panel_backdrop", color=[0, 0, 0, 0.6]),
+        {"type": "Settings_Script", "fields": {
+            "BtnMusic": ref("musicBtn", "Button"), "BtnSound": ref("soundBtn", "Button"),
+            "BtnVibration": ref("vibrationBtn", "Button"),
+            "SliderSessitivty": ref("sensSlider", "Slider"),
+            "OnImg": "toggle_on", "OffImg": "toggle_off", "MinSensitvityValue": 0.2}}],
+        active=False, size=[1280, 720])]
+    o.append(ui("settingsBox", "Panel", p, [image("panel_settings")], size=[640, 460]))
+    o.append(ui("settingsTitle", "Title", "settingsBox", [text("SETTINGS", 40)], pos=[0, 180],
+                size=[400, 60]))
+    for bid, name, label, method, x in (("musicBtn", "MusicButton", "Music", "OnBtnMusic", -180),
+                                        ("soundBtn", "SoundButton", "Sound", "OnBtnSound", 0),
+                                        ("vibrationBtn", "VibrationButton", "Vibration",
+                                         "OnBtnVibration", 180)):
+        o.append(ui(bid, name, "settingsBox", [
+            image("toggle_on"), button(call(p, "Settings_Script", method), click_sound())],
+            pos=[x, 60], size=[110, 110]))
+        o.append(ui(bid + "Label", "Label", "settingsBox", [text(label, 24)], pos=[x, -20],
+                    size=[160, 36]))
+    o.append(ui("sensLabel", "SensitivityLabel", "settingsBox", [text("Aim sensitivity", 24)],
+                pos=[-100, -90], size=[260, 36]))
+    o.append(ui("sensSlider", "SensitivitySlider", "settingsBox", [
+        image("slider_track"),
+        {"type": "Slider", "fields": {
+            "minValue": 0.0, "maxValue": 1.0, "value": 0.3,
+            "fillRect": ref("sensFill", "RectTransform"),
+            "handleRect": ref("sensHandle", "RectTransform"),
+            "onValueChanged": [call(p, "Settings_Script", "OnSliderSessitivty"),
+                               call("sensValue", "SetTextOnValue", "SetTextOnValueFunction")]}}],
+        pos=[-40, -140], size=[400, 36]))
+    o.append(ui("sensFill", "Fill", "sensSlider", [image("slider_fill", blocks=False)],
+                size=[0, 36]))
+    o.append(ui("sensHandle", "Handle", "sensSlider", [image("slider_handle", blocks=False)],
+                size=[36, 48]))
+    o.append(ui("sensValue", "Value", "settingsBox", [text("0.3", 26), {"type": "SetTextOnValue"}],
+                pos=[230, -140], size=[90, 40]))
+    o.append(ui("settingsClose", "CloseButton", "settingsBox", [
+        image("btn_close"), button(show(p, False), click_sound())], pos=[280, 190],
+        size=[56, 56]))
+    return o
+
+
+def daily_dialogue():
+    d = "dailyRewardDialogue"
+    o = [ui(d, "DailyRewardDialogue", "menuCanvas", [image("panel_backdrop",
+                                                           color=[0, 0, 0, 0.6])],
+            active=False, size=[1280, 720])]
+    o.append(ui("dailyBox", "Panel", d, [image("panel_daily")], size=[900, 520]))
+    o.append(ui("dailyTitle", "Title", "dailyBox", [text("DAILY REWARD", 42)], pos=[0, 210],
+                size=[600, 60]))
+    o.append(ui("dailyClose", "CloseButton", "dailyBox", [
+        image("btn_close"), button(show(d, False), show("mainScreen"), click_sound())],
+        pos=[410, 220], size=[56, 56]))
+    return o
+
+
+def menu_canvas(catalogue):
+    o = [{"id": "menuCanvas", "name": "MenuCanvas",
+          "components": [{"type": "Canvas", "fields": {"sortingOrder": 0}}]}]
+    o += main_screen()
+    o += level_screen()
+    o += item_screen("outfit", catalogue["outfits"], lambda it: it.get("IsIAP"), "OUTFITS")
+    o += item_screen("gun", catalogue["guns"], lambda it: it.get("IsIAP"), "GUNS")
+    o += item_screen("bullet", catalogue["bullets"], lambda it: it.get("IsIAP"), "BULLETS")
+    o += header()
+    o += settings_panel()
+    o += daily_dialogue()
+    return o
+
+
+# ---------------------------------------------------------------------------------------------
+# The coordinator and the shop
+
+
+def menu_object():
+    return {"id": MENU, "name": "MainMenuManager", "components": [{
+        "type": "MainMenuManager_script",
+        "fields": {
+            "unlockAndTryScript": ref(SHOP, "UnlockAndTryScript"),
+            "cameraFocusScripts": ref(CAMERA, "CameraFocusScripts"),
+            "levelSelection": ref("levelScreen", "LevelSelectionScript"),
+            "MainScreenObjs": ref("mainScreen"),
+            "HeaderScreenObjs": ref("header"),
+            "GoldText": ref("goldText", "Text"),
+            "ScreenItemsToTurnOn": [ref("levelScreen"), ref("header")],
+            "ScreenItemsToTurnOff": [ref("mainScreen")],
+            "ThingsToOff": [ref("mainScreen")],
+            "ThingsToOn": [],
+            "DailyRewardDialogue": ref("dailyRewardDialogue"),
+            "playBtns": [ref("playBtn", "Image"), ref("levelPlayBtn", "Image")],
+            "normalSprite": "btn_play",
+            "testSprite": "btn_play_test",
+        }}]}
+
+
+def shop_object(catalogue):
+    kinds = {"outfit": catalogue["outfits"], "gun": catalogue["guns"],
+             "bullet": catalogue["bullets"]}
+    f = {
+        "unlockAndTryScript": ref(SHOP, "UnlockAndTryScript"),
+        "OutfitParts": [ref("charTorso"), ref("charLegs"), ref("charArms")],
+        "MaskSquare": ref("accMaskSquare"), "MaskCircle": ref("accMaskCircle"),
+        "MaskTriangle": ref("accMaskTriangle"), "JokerMask": ref("accJokerMask"),
+        "LipsMask": ref("accLipsMask"), "SkullMask": ref("accSkullMask"),
+        "SmileSkullMask": ref("accSmileSkullMask"),
+        "GasMaskOBJ": ref("accGasMask"), "FaceMaskOBJ": ref("accFaceMask"),
+        "GlassesOBJ": ref("accGlasses"),
+        "GunParts": [ref("gunStock"), ref("gunBody"), ref("gunBarrel"), ref("gunScope")],
+        "BulletParts": [ref("bulletCase"), ref("bulletTip")],
+        "Catalogue": CATALOGUE,
+        "IsGame": False,
+        "GoldText": ref("goldText", "Text"),
+        "GunParticleEffects": [ref(f"gunEffect{i}") for i in range(4)],
+        "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
+    }
+    for kind, items in kinds.items():
+        K = kind.capitalize()
+        f[f"All{K}Btns"] = [ref(f"{kind}Btn{i}", f"{K}BtnData") for i in range(len(items))]
+        f[f"{K}BuyBtn"] = ref(f"{kind}BuyBtn")
+        f[f"{K}BuyBtnDollerIcon"] = ref(f"{kind}BuyBtnDollar")
+        f[f"{K}BuyBtnGoldIcon"] = ref(f"{kind}BuyBtnGold")
+        f[f"{K}BuyBtnPriceText"] = ref(f"{kind}BuyBtnPrice", "Text")
+        f[f"{K}BuyEffect"] = ref(f"{kind}BuyEffect")
+        if kind != "outfit":
+            f[f"{K}PlayBtn"] = ref(f"{kind}PlayBtn")
+    lists = {"outfit": ("Outfit", "Outfit"), "gun": ("Gun", "Gun"), "bullet": ("Bullets", "Bullets")}
+    for kind, (prefix, _) in lists.items():
+        f[f"{prefix}contentPanel"] = ref(f"{kind}List", "RectTransform")
+        f[f"{prefix}scrollRect"] = ref(f"{kind}Scroll", "ScrollRect")
+        f[f"{prefix}anchorpos_offset"] = 0.0
+    unlock = {
+        "loadOutForHumanPlayer": ref(SHOP, "LoadOutForHumanPlayer"),
+        "Catalogue": CATALOGUE,
+        "GunTryAndUnlockVideoButton": ref("gunVideoBtn"),
+        "GunTryAndUnlockVideoText": ref("gunVideoBtnText", "Text"),
+        "BulletsTryAndUnlockVideoButton": ref("bulletVideoBtn"),
+        "BulletTryAndUnlockVideoText": ref("bulletVideoBtnText", "Text"),
+        "AdBtnOutfit": ref("outfitVideoBtn"),
+        "MoreBulletsTxt": ref("moreBulletsTxt"),
+        "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
+    }
+    return {"id": SHOP, "name": "LoadOut", "components": [
+        {"type": "LoadOutForHumanPlayer", "fields": f},
+        {"type": "UnlockAndTryScript", "fields": unlock}]}
+
+
+def audio_object():
+    def entry(name, clip, volume=1.0, loop=False, awake=False, kind=0):
+        return {"name": name, "clip": clip, "vloume": volume, "pitch": 1.0, "loop": loop,
+                "awake": awake, "AudioType": kind}
+    return {"id": "audioManager", "name": "Audio_Manager", "components": [{
+        "type": "Audio_Manager",
+        "fields": {"NormalSoundVolume": 0.5, "NormalMusicVolume": 0.6, "Audios": [
+            entry("MenuBG", "menu_music", 0.6, loop=True, awake=True, kind=1),
+            entry("ScreenChange", "screen_change"),
+            entry("ScreenPop", "screen_change"),
+            entry("BuyBtnSound", "button_click"),
+            entry("GunFire", "gun_fire"),
+        ]}}]}
+
+
+def main_menu_scene(catalogue):
+    objs = [menu_object(), audio_object(),
+            {"id": "gameAnalytics", "name": "GameAnalyticsHandler",
+             "components": [{"type": "GameAnalyticsHandler"}]},
+            shop_object(catalogue)]
+    objs += lobby_objects()
+    objs += menu_canvas(catalogue)
+    return {"name": "MainMenu", "objects": objs}
+
+
+def write_scene_lines(path, doc):
+    """One object per line: compact, still easy to diff."""
+    lines = ",\n".join("    " + json.dumps(o, separators=(", ", ": ")) for o in doc["objects"])
+    path.write_text('{\n  "name": ' + json.dumps(doc["name"]) + ',\n  "objects": [\n' + lines +
+                    "\n  ]\n}\n")
+
+
+def main():
+    root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent
+    content = root / "content"
+    catalogue = load_catalogue(root)
+    write_scene_lines(content / "scenes" / "main_menu.json", main_menu_scene(catalogue))
+    (content / "templates" / "LevelButton.json").write_text(
+        json.dumps(level_button_template(), indent=2) + "\n")
+
+
+if __name__ == "__main__":
+    main()
