@@ -377,8 +377,10 @@ def settings_panel():
             "minValue": 0.0, "maxValue": 1.0, "value": 0.3,
             "fillRect": ref("sensFill", "RectTransform"),
             "handleRect": ref("sensHandle", "RectTransform"),
-            "onValueChanged": [call(p, "Settings_Script", "OnSliderSessitivty"),
-                               call("sensValue", "SetTextOnValue", "SetTextOnValueFunction")]}}],
+            # The label first: the panel may move the slider again (to the minimum), and the
+            # label then follows that second change last.
+            "onValueChanged": [call("sensValue", "SetTextOnValue", "SetTextOnValueFunction"),
+                               call(p, "Settings_Script", "OnSliderSessitivty")]}}],
         pos=[-40, -140], size=[400, 36]))
     o.append(ui("sensFill", "Fill", "sensSlider", [image("slider_fill", blocks=False)],
                 size=[0, 36]))
