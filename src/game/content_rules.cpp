@@ -1,6 +1,7 @@
 #include "game/content_rules.h"
 
 #include "game/core/mission_content_rules.h"
+#include "game/menus/menu_content_rules.h"
 #include "game/player/aim_content_rules.h"
 #include "platform/engine/engine.h"
 
@@ -11,6 +12,8 @@ std::vector<platform::ContentIssue> CheckGameContent(platform::Engine& engine) {
     for (auto& issue : core::CheckMissionContent(engine.config().contentDir))
         issues.push_back(std::move(issue));
     for (auto& issue : player::CheckAimContent(engine.config().contentDir))
+        issues.push_back(std::move(issue));
+    for (auto& issue : menus::CheckMenuContent(engine))
         issues.push_back(std::move(issue));
     return issues;
 }

@@ -8,8 +8,8 @@
 #include "game/menus/level_button.h"
 #include "game/menus/level_selection_script.h"
 #include "game/menus/menu_ports.h"
-#include "game/menus/settings_script.h"
 #include "game/menus/set_text_on_value.h"
+#include "game/menus/settings_script.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -48,7 +48,8 @@ struct MenuScene : MenuWorld {
         main = &Dormant("Main");
         headerObj = &Dormant("Header");
         levels = &Dormant("Levels");
-        for (auto* screen : {main, headerObj}) screen->SetActive(true);
+        for (auto* screen : {main, headerObj})
+            screen->SetActive(true);
         menu->MainScreenObjs = RefTo(*main);
         menu->HeaderScreenObjs = RefTo(*headerObj);
         menu->ScreenItemsToTurnOn = {RefTo(*levels), RefTo(*headerObj)};
@@ -115,8 +116,8 @@ TEST(MainMenu, AFirstStartWritesEveryFirstRunValue) {
     auto& p = scene.engine.prefs();
     EXPECT_EQ(p.GetInt("SS_MN", 0), 1);
     EXPECT_EQ(p.GetInt("PrivacyPolicyAccept", 0), 1);
-    for (const char* key : {"_Music", "_Sound", "_Vibration", "D_OutfitBtns_0", "D_GunBtns_0",
-                            "D_BulletBtns_0"})
+    for (const char* key :
+         {"_Music", "_Sound", "_Vibration", "D_OutfitBtns_0", "D_GunBtns_0", "D_BulletBtns_0"})
         EXPECT_EQ(p.GetInt(key, -1), 1) << key;
     for (const char* key : {"_Outfit_id", "_Gun_id", "_Bullet_id", "_Gold", "MissionToMenu"})
         EXPECT_EQ(p.GetInt(key, -1), 0) << key;
@@ -342,13 +343,14 @@ TEST_P(SettingsToggle, FlipsTheStoredKeyTheLookAndWhatTheKeyGoverns) {
     if (c.musicVolumeEntry >= 0) EXPECT_GT(scene.Volume(c.musicVolumeEntry), 0.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SettingsToggle,
-    ::testing::Values(
-        ToggleCase{"_Music", &Settings_Script::OnBtnMusic, &Settings_Script::BtnMusic, 0},
-        ToggleCase{"_Sound", &Settings_Script::OnBtnSound, &Settings_Script::BtnSound, 1},
-        ToggleCase{"_Vibration", &Settings_Script::OnBtnVibration, &Settings_Script::BtnVibration,
-                   -1}));
+INSTANTIATE_TEST_SUITE_P(Keys, SettingsToggle,
+                         ::testing::Values(ToggleCase{"_Music", &Settings_Script::OnBtnMusic,
+                                                      &Settings_Script::BtnMusic, 0},
+                                           ToggleCase{"_Sound", &Settings_Script::OnBtnSound,
+                                                      &Settings_Script::BtnSound, 1},
+                                           ToggleCase{"_Vibration",
+                                                      &Settings_Script::OnBtnVibration,
+                                                      &Settings_Script::BtnVibration, -1}));
 
 TEST(Settings, AMissingKeyReadsOffAndAButtonWithoutAnImageStillToggles) {
     SettingsScene scene;

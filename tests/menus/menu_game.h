@@ -94,8 +94,8 @@ struct MenuGame {
     void Tap(const std::string& path) {
         auto result = UiDriver::Click(engine, path);
         ASSERT_TRUE(result) << path << ": " << result.reason << "\nclickable: "
-                            << fmt::format("{}", fmt::join(UiDriver::ClickableButtons(engine),
-                                                           "\n  "));
+                            << fmt::format("{}",
+                                           fmt::join(UiDriver::ClickableButtons(engine), "\n  "));
         engine.RunFrames(1);
     }
     bool Shown(const std::string& path) { return UiDriver::IsShown(engine, path); }

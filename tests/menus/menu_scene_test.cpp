@@ -34,7 +34,8 @@ TEST_P(ScreenTransition, OpensByTouchAndLeavesBackToTheMainScreen) {
     if (c.marker) {
         game.engine.RunFor(3.0);
         platform::GameObject* camera = game.engine.Find("LobbyCamera");
-        platform::GameObject* marker = game.engine.FindByPath(std::string("CameraFocus/") + c.marker);
+        platform::GameObject* marker =
+            game.engine.FindByPath(std::string("CameraFocus/") + c.marker);
         ASSERT_TRUE(camera && marker);
         EXPECT_LT((camera->transform().position() - marker->transform().position()).Length(),
                   0.01f);
@@ -53,20 +54,19 @@ TEST_P(ScreenTransition, OpensByTouchAndLeavesBackToTheMainScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenTransition,
-    ::testing::Values(
-        TransitionCase{"Levels", kMain + "/PlayButton", kLevels, true, kLevels + "/BackButton",
-                       nullptr},
-        TransitionCase{"Outfits", kMain + "/OutfitsButton", kOutfits, true,
-                       kOutfits + "/BackButton", "BodyFoucs"},
-        TransitionCase{"Guns", kMain + "/GunsButton", kGuns, true, kGuns + "/BackButton",
-                       "GunFoucs"},
-        TransitionCase{"Bullets", kMain + "/BulletsButton", kBullets, true,
-                       kBullets + "/BackButton", "BulletFoucs"},
-        TransitionCase{"Settings", kHeader + "/SettingsButton", kSettings, false,
-                       kSettings + "/Panel/CloseButton", nullptr},
-        TransitionCase{"DailyReward", kMain + "/DailyRewardButton",
-                       "MenuCanvas/DailyRewardDialogue", true,
-                       "MenuCanvas/DailyRewardDialogue/Panel/CloseButton", nullptr}),
+    ::testing::Values(TransitionCase{"Levels", kMain + "/PlayButton", kLevels, true,
+                                     kLevels + "/BackButton", nullptr},
+                      TransitionCase{"Outfits", kMain + "/OutfitsButton", kOutfits, true,
+                                     kOutfits + "/BackButton", "BodyFoucs"},
+                      TransitionCase{"Guns", kMain + "/GunsButton", kGuns, true,
+                                     kGuns + "/BackButton", "GunFoucs"},
+                      TransitionCase{"Bullets", kMain + "/BulletsButton", kBullets, true,
+                                     kBullets + "/BackButton", "BulletFoucs"},
+                      TransitionCase{"Settings", kHeader + "/SettingsButton", kSettings, false,
+                                     kSettings + "/Panel/CloseButton", nullptr},
+                      TransitionCase{"DailyReward", kMain + "/DailyRewardButton",
+                                     "MenuCanvas/DailyRewardDialogue", true,
+                                     "MenuCanvas/DailyRewardDialogue/Panel/CloseButton", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuScene, TheSettingsPanelShowsAndStoresTheSettings) {
@@ -112,9 +112,7 @@ struct OfferCase {
 class TryPackOffer : public ::testing::TestWithParam<OfferCase> {};
 
 TEST_P(TryPackOffer, ShowsOnlyOnTheLoadersOfferLevels) {
-    MenuGame game([&](platform::KeyValueStore& prefs) {
-        Installed(prefs, GetParam().level, 0);
-    });
+    MenuGame game([&](platform::KeyValueStore& prefs) { Installed(prefs, GetParam().level, 0); });
     ASSERT_TRUE(game.RunUntilScene(kMainMenu));
     game.Tap(kMain + "/PlayButton");
     game.Tap(kLevels + "/PlayButton");

@@ -114,7 +114,8 @@ struct MenuWorld {
 
     /// An inactive object (its components wake when it is activated).
     GameObject& Dormant(std::string name, GameObject* parent = nullptr) {
-        GameObject& o = engine.CreateObject(std::move(name), parent ? &parent->transform() : nullptr);
+        GameObject& o =
+            engine.CreateObject(std::move(name), parent ? &parent->transform() : nullptr);
         o.SetActive(false);
         return o;
     }

@@ -65,9 +65,9 @@ TEST_P(StoredIndexOutOfRange, FallsBackToTheFirstItemAndSaysSo) {
     world.Installed(0);
     platform::KeyValueStore& prefs = world.engine.prefs();
     prefs.SetInt(c.key, c.value);
-    if (c.trial) prefs.SetInt(std::string(c.key).find("Gun") != std::string::npos ? "TryGun"
-                                                                                  : "TryBullet",
-                              1);
+    if (c.trial)
+        prefs.SetInt(std::string(c.key).find("Gun") != std::string::npos ? "TryGun" : "TryBullet",
+                     1);
     platform::LogCapture log(world.engine.log());
     world.Wake();
     world.engine.RunFrames(1);

@@ -44,8 +44,7 @@ TEST(UnlockByVideo, AGunNeedingThreeVideosCountsDownAndTheThirdUnlocksAndEquipsI
     EXPECT_EQ(world.gunButtons[2].data->Gunis, game::menus::LoadOutState::Unlocked);
     EXPECT_TRUE(world.gunButtons[2].unlocked->activeSelf());
     EXPECT_EQ(world.Stored("_Gun_id"), 2) << "equipped";
-    EXPECT_EQ(world.Calls("Rewarded"),
-              std::vector<std::string>(3, "Rewarded OnGunUnlockAndTry"));
+    EXPECT_EQ(world.Calls("Rewarded"), std::vector<std::string>(3, "Rewarded OnGunUnlockAndTry"));
     EXPECT_EQ(world.Calls("Actions Skin"),
               std::vector<std::string>{"Actions Skin,Gun,2,UnlockVideoButtonReward"})
         << "only the unlocking video is reported for guns";
