@@ -210,7 +210,7 @@ def level_screen():
         "type": "LevelSelectionScript",
         "fields": {
             "PlayBtn": ref("levelPlayBtn", "Button"),
-            "levelButton": ref("levelTemplate"),
+            "levelButton": {"template": "LevelButton"},
             "LevelButtonParent": ref("levelGrid", "RectTransform"),
             "scrollRect": ref("levelScroll", "ScrollRect"),
             "SelectedSprite": "level_current", "UnlockedSprite": "level_passed",
@@ -237,7 +237,6 @@ def level_screen():
     grid["components"][0]["fields"].update(
         {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 380]})
     o.append(grid)
-    o.append({"id": "levelTemplate", "template": "LevelButton", "parent": s, "active": False})
     o.append(ui("levelPlayBtn", "PlayButton", s, [image("btn_play"), {"type": "Button"}],
                 pos=[0, -250], size=[260, 80]))
     o.append(ui("levelPlayBtnText", "Text", "levelPlayBtn", [text("PLAY", 38)], size=[260, 80]))

@@ -205,6 +205,11 @@ def blast():
 def clips():
     return {
         "gun_fire": gunshot(1),
+        # The shop's other guns: a heavier rifle and a suppressed one.
+        "gun_fire_heavy": gunshot(4, body_freq=60.0, length=0.6),
+        "gun_fire_silenced": envelope(mix(noise(0.25, 0.5, 9, smooth=0.7),
+                                          tone(140, 0.25, 0.3, freq_end=70)), 0.001, 0.04,
+                                      decay_power=5),
         "scope_zoom": envelope(mix(tone(600, 0.35, 0.15, "saw", freq_end=900),
                                    noise(0.35, 0.08, 2, smooth=0.5)), 0.01, 0.05),
         "head_shot_1": mix(click(3000, 0.08), concat(silence(0.05), blip([880, 1320], 0.09))),

@@ -420,20 +420,7 @@ struct LevelScene : MenuWorld {
         GameObject& grid = Dormant("Grid", &o);
         grid.SetActive(true);
         list->LevelButtonParent = RefTo(grid.AddComponent<platform::RectTransform>());
-        GameObject& t = Dormant("LevelButton", &o);
-        t.AddComponent<platform::RectTransform>();
-        auto& image = t.AddComponent<platform::Image>();
-        auto& button = t.AddComponent<LevelButton>();
-        button.LevelImage = RefTo(image);
-        GameObject& lock = Dormant("Lock", &t);
-        lock.SetActive(true);
-        GameObject& sel = Dormant("Selected", &t);
-        button.LockImage = RefTo(lock);
-        button.SelectedImage = RefTo(sel);
-        GameObject& number = Dormant("Number", &t);
-        number.SetActive(true);
-        button.LevelNoText = RefTo(number.AddComponent<platform::Text>());
-        list->levelButton = RefTo(t);
+        list->levelButton = {"LevelButton"};  // the shipped template
         list->gameAnalyticsHandler = RefTo(*analytics);
         object = &o;
         object->SetActive(true);
@@ -512,7 +499,7 @@ TEST(LevelList, NumbersHaveAtLeastTwoDigitsAndCopiesAreNamedByLevel) {
     LevelScene scene(9);
     EXPECT_EQ(scene.ButtonOf(9).LevelNoText->text, "09");
     EXPECT_EQ(scene.ButtonOf(10).LevelNoText->text, "10");
-    EXPECT_EQ(scene.ButtonOf(9).gameObject().name(), "LevelButton(Clone) (9)");
+    EXPECT_EQ(scene.ButtonOf(9).gameObject().name(), "LevelButton (9)");
 }
 
 TEST(LevelList, PlayStartsTheCurrentLevelOnceAndTheSkipNeedsTheRemoteFlag) {

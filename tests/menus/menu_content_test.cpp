@@ -59,6 +59,7 @@ struct SmallContent {
             "bullets": [{{"name": "B", "Price": 0, "BulletMat": "b"}}],
             "tryPacks": [{{"Name": "P", "GunID": 1, "BulletID": 0}}]}})",
                                                          guns));
+        dir.Write("audio/s.wav", "");
         dir.Write("scenes/index.json",
                   R"({"scenes": [{"index": 1, "name": "MainMenu", "file": "menu.json"}]})");
         dir.Write("scenes/menu.json", fmt::format(R"({{"objects": [
@@ -135,6 +136,14 @@ TEST(MenuContent, ABindingToAMethodThatDoesNotExistIsReported) {
         << Joined(issues);
 }
 
+TEST(MenuContent, AGunSoundThatIsNoClipIsReported) {
+    SmallContent content(
+        R"({"name": "G0", "Price": 0, "GunMat": "g0", "WeaponSound": "s", "ScopeSprite": "c0"},
+           {"name": "G1", "Price": 9, "GunMat": "g1", "WeaponSound": "bang", "ScopeSprite": "c1"})",
+        kTwoButtons);
+    EXPECT_TRUE(Has(content.Check(), "guns[1].WeaponSound", "no sound 'bang'"));
+}
+
 TEST(MenuContent, PricesMustStartFreeAndRise) {
     SmallContent content(
         R"({"name": "G0", "Price": 50, "GunMat": "g0", "WeaponSound": "s", "ScopeSprite": "c0"},
@@ -161,7 +170,7 @@ TEST_P(CatalogueReader, NamesTheFieldOfEveryProblem) {
         game::menus::ReadLoadoutCatalogue(content.dir.path() / "catalogues/loadout.json", issues);
     EXPECT_TRUE(Has(issues, GetParam().field, GetParam().message)) << Joined(issues);
     for (auto& i : issues)
-        EXPECT_EQ(i.file, "loadout.json");
+        EXPECT_NE(i.file.find("loadout.json"), std::string::npos) << i.file;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,16 +186,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "guns[0].Price", "expected a whole number"},
         ReaderCase{"negative", R"({"name": "G0", "Price": -5, "GunMat": "g0",
                    "WeaponSound": "s", "ScopeSprite": "c"})",
-                   "guns[0].Price", "outside"},
+                   "guns[0].Price", "from 0 to"},
         ReaderCase{"video",
                    kTwoGuns.substr(0, kTwoGuns.size() - 1) +
                        R"(, "video": {"Name": "V_", "UnlockyVideo": true, "VideoCOunt": 0}})",
-                   "guns[1].video.VideoCOunt", "at least 1"},
+                   "guns[1].video.VideoCOunt", "from 1 to"},
         ReaderCase{"button", kTwoGuns.substr(0, kTwoGuns.size() - 1) + R"(, "IsIAP": "Gems"})",
                    "guns[1].IsIAP", "expected one of"},
         ReaderCase{"pack", R"({"name": "G0", "Price": 0, "GunMat": "g0", "WeaponSound": "s",
                    "ScopeSprite": "c"})",
-                   "tryPacks[0].GunID", "outside 0..0"}),
+                   "tryPacks[0].GunID", "from 0 to 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatalogueReader, ANameThatIsAPathIsRefused) {

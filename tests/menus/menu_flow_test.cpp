@@ -50,16 +50,15 @@ TEST(MenuFlow, AfterAWinTheMenuOpensOnTheLevelListAtTheNextLevel) {
     EXPECT_TRUE(game.Shown(kLevels));
     EXPECT_FALSE(game.Shown(kMain));
     EXPECT_TRUE(game.Shown(kHeader));
-    EXPECT_TRUE(game.Shown(kLevels + "/LevelScroll/Viewport/Content/LevelButton(Clone) (2)"));
+    EXPECT_TRUE(game.Shown(kLevels + "/LevelScroll/Viewport/Content/LevelButton (2)"));
 }
 
 TEST(MenuFlow, TheLevelListStartsTheStoredLevel) {
     MenuGame game([](platform::KeyValueStore& prefs) { Installed(prefs, 3, 0); });
     ASSERT_TRUE(game.RunUntilScene(kMainMenu));
     game.Tap(kMain + "/PlayButton");
-    EXPECT_EQ(
-        game.Text(kLevels + "/LevelScroll/Viewport/Content/LevelButton(Clone) (3)/LevelNoText"),
-        "03");
+    EXPECT_EQ(game.Text(kLevels + "/LevelScroll/Viewport/Content/LevelButton (3)/LevelNoText"),
+              "03");
     game.Tap(kLevels + "/PlayButton");
     ASSERT_TRUE(game.RunUntilMission());
     ASSERT_NE(game.Loader(), nullptr);

@@ -73,19 +73,17 @@ void LevelSelectionScript::SetTotalNumberOfLevels() {
 }
 
 void LevelSelectionScript::MakeLevelButtons() {
-    platform::GameObject* original = levelButton.get();
-    if (!original) return;
+    if (levelButton.empty()) return;
     platform::Transform* parent = LevelButtonParent ? &LevelButtonParent->transform() : nullptr;
     int n = 0;
     for (int i = TotalLevels; i >= 1; --i) {
         ++n;
         platform::GameObject& copy =
-            engine().Instantiate(*original, platform::Vec3{}, platform::Quat::Identity(), parent);
+            engine().Instantiate(levelButton, platform::Vec3{}, platform::Quat::Identity(), parent);
         copy.SetName(copy.name() + std::string(S::Gernal__StartBracket) + std::to_string(i) +
                      std::string(S::Gernal_EndBracket));
         copy.transform().SetLocalPosition({});
         copy.transform().SetLocalRotation(platform::Quat::Identity());
-        if (!copy.activeSelf()) copy.SetActive(true);
         if (LevelButton* button = copy.GetComponent<LevelButton>()) {
             button->levelSelectionScript = platform::RefTo(*this);
             button->SetButtonState(i, UnlockedLevel);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/template_ref.h"
 #include "platform/ui/sprite.h"
 
 namespace platform {
@@ -29,8 +30,8 @@ class LevelButton;
 class LevelSelectionScript : public platform::Component {
 public:
     platform::Ref<platform::Button> PlayBtn;
-    /// The button copied for each level.
-    platform::Ref<platform::GameObject> levelButton;
+    /// The template copied for each level's button.
+    platform::TemplateRef levelButton;
     /// The buttons made so far, each once.
     std::vector<platform::Ref<LevelButton>> allLevelButtons;
     /// Where the copies go (a two-column grid in the scroll view).

@@ -116,6 +116,14 @@ private:
         CheckPrices(c.bullets, c.bulletButtons, file, "bullets");
         CheckVideos(c.gunVideos, file, "guns");
         CheckVideos(c.bulletVideos, file, "bullets");
+        std::error_code ec;
+        for (size_t i = 0; i < c.guns.size(); ++i) {
+            const std::string& clip = c.guns[i].WeaponSound.assetName;
+            if (!clip.empty() &&
+                !fs::exists(engine_.config().contentDir / "audio" / (clip + ".wav"), ec))
+                Issue(file, "", fmt::format("guns[{}].WeaponSound", i),
+                      fmt::format("no sound '{}' in audio/", clip));
+        }
     }
 
     // ---- the scenes ---------------------------------------------------------------------------
