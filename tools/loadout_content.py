@@ -80,7 +80,12 @@ def mission_objects(catalogue, canvas="missionCanvas", rig="rig", loaders=("oldL
         "fields": {
             "IsGame": True,
             "Catalogue": CATALOGUE,
-            "GunParts": [ref(f"{rig}/showCase")],
+            # The rig's gun in the scope view, the bullet the bullet camera follows (each flight
+            # copies it), the body seen from the back camera and the scope overlay.
+            "GunParts": [ref(f"{rig}/gun")],
+            "BulletParts": [ref(f"{rig}/slowMoBullet")],
+            "OutfitParts": [ref(f"{rig}/body")],
+            "ScopeImage": ref(f"{rig}/scopeOverlay", "Image"),
             "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
         }}]}]
     # The pack's gun and bullet on show, in front of the popup.

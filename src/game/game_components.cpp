@@ -2,8 +2,8 @@
 
 #include "game/core/core_components.h"
 #include "game/enemies/enemies_components.h"
-#include "game/player/player_components.h"
 #include "game/menus/menu_components.h"
+#include "game/player/player_components.h"
 #include "kit/kit_components.h"
 #include "platform/engine/component_registry.h"
 #include "platform/platform_components.h"

@@ -10,6 +10,8 @@
 #include "game/menus/menu_ports.h"
 #include "game/menus/set_text_on_value.h"
 #include "game/menus/settings_script.h"
+#include "game/player/legacy_rotators.h"
+#include "game/player/player_camera_rotation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -390,6 +392,26 @@ TEST(Settings, TheFirstActivationRaisesALowStoredSensitivity) {
     scene.Wake();
     EXPECT_FLOAT_EQ(scene.engine.prefs().GetFloat("_Sensitivty", -1), 0.2f);
     EXPECT_FLOAT_EQ(scene.slider->value(), 0.2f);
+}
+
+TEST(Settings, TheSensitivityReachesTheRotatorsAndTheAimView) {
+    SettingsScene scene;
+    GameObject& rig = scene.engine.CreateObject("Rig");
+    auto& yaw = rig.AddComponent<game::player::playerrotate>();
+    auto& pitch = rig.AddComponent<game::player::camerarotate>();
+    auto& aim = rig.AddComponent<game::player::PlayerCameraRotation>();
+    scene.settings->GunCameraRotate = RefTo(pitch);
+    scene.settings->GunCameraPlayerRotate = RefTo(yaw);
+    scene.engine.prefs().SetFloat("_Sensitivty", 0.6f);
+    scene.Wake();
+    EXPECT_FLOAT_EQ(yaw.sensitivityX, 0.6f);
+    EXPECT_FLOAT_EQ(pitch.sensitivityY, 0.6f);
+    scene.slider->SetValue(0.9f);  // as the player drags it
+    scene.settings->OnSliderSessitivty(scene.slider->value());
+    EXPECT_FLOAT_EQ(yaw.sensitivityX, 0.9f);
+    EXPECT_FLOAT_EQ(pitch.sensitivityY, 0.9f);
+    scene.engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(aim.turnSpeed, 0.9f) << "the aim view turns at the stored sensitivity";
 }
 
 TEST(Settings, ResumeRestoresTheTimeScaleAndTheSliderTextFollows) {

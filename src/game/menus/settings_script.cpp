@@ -2,6 +2,7 @@
 
 #include "game/core/audio_manager.h"
 #include "game/core/strings_script.h"
+#include "game/player/legacy_rotators.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -19,6 +20,8 @@ void Settings_Script::Fields(platform::FieldVisitor& v) {
     v("OnImg", OnImg);
     v("OffImg", OffImg);
     v("MinSensitvityValue", MinSensitvityValue);
+    v("GunCameraRotate", GunCameraRotate);
+    v("GunCameraPlayerRotate", GunCameraPlayerRotate);
 }
 
 const platform::MethodTable& Settings_Script::Methods() const {
@@ -86,11 +89,12 @@ void Settings_Script::OnSliderSessitivty(float value) {
 }
 
 bool Settings_Script::RotatorsLinked() const {
-    return false;
+    return GunCameraRotate && GunCameraPlayerRotate;
 }
 
 void Settings_Script::SetSensitivity(float SensVal) {
-    (void)SensVal;
+    if (auto* yaw = GunCameraPlayerRotate.get()) yaw->sensitivityX = SensVal;
+    if (auto* pitch = GunCameraRotate.get()) pitch->sensitivityY = SensVal;
 }
 
 void Settings_Script::ResumeButton() {

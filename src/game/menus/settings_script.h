@@ -3,7 +3,8 @@
 //
 // Every setting is a stored key, written at once: the audio manager applies music and sound,
 // haptics read the vibration key when they play, and the aim view takes the sensitivity through
-// the two rotators when the panel has them (in the mission). A sensitivity at or below
+// the two rotators when the panel has them (the aim view reads the stored value itself). A
+// sensitivity at or below
 // MinSensitvityValue is stored as that minimum.
 #pragma once
 
@@ -15,6 +16,11 @@ class Button;
 class Slider;
 }  // namespace platform
 
+namespace game::player {
+class camerarotate;
+class playerrotate;
+}  // namespace game::player
+
 namespace game::menus {
 
 class Settings_Script : public platform::Component {
@@ -25,6 +31,10 @@ public:
     platform::Sprite OnImg, OffImg;
     /// Lowest sensitivity that is stored.
     float MinSensitvityValue = 0.2f;
+    /// The mission's aim-view rotators (pitch and yaw); without both the sensitivity is only
+    /// stored, which the aim view reads itself.
+    platform::Ref<game::player::camerarotate> GunCameraRotate;
+    platform::Ref<game::player::playerrotate> GunCameraPlayerRotate;
 
     void OnBtnMusic();
     void OnBtnSound();
