@@ -124,7 +124,7 @@ TEST(MainMenu, AFirstStartWritesEveryFirstRunValue) {
     for (const char* key : {"_Outfit_id", "_Gun_id", "_Bullet_id", "_Gold", "MissionToMenu"})
         EXPECT_EQ(p.GetInt(key, -1), 0) << key;
     EXPECT_FLOAT_EQ(p.GetFloat("_Sensitivty", -1), 0.3f);
-    EXPECT_EQ(MainMenuManager_script::Instance(scene.engine), scene.menu);
+    EXPECT_EQ(MainMenuManager_script::Class(scene.engine).instance.get(), scene.menu);
 }
 
 TEST(MainMenu, ALaterStartLeavesCoinsAndItemsAlone) {

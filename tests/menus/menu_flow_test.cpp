@@ -38,7 +38,7 @@ TEST(MenuFlow, AfterAWinTheMenuOpensOnTheLevelListAtTheNextLevel) {
     game.engine.RunFor(2.0);
 
     // The player's last kill ends the mission; the victory screen's Next goes on.
-    game::core::GameManager::instance->GameCompelteWin();
+    game::core::GameManager::Class(game.engine).instance->GameCompelteWin();
     const std::string next =
         "MissionCanvas/WinPanalObj/NewWinPanelUI/NewWinPanelUI_Normal/NextButton";
     game.engine.RunFor(10.0, 60, [&] { return game.Shown(next); });
@@ -118,7 +118,7 @@ TEST(MenuFlow, ATrialGunLastsExactlyOneMissionStart) {
 
     // The next start of a mission carries the equipped gun again.
     const auto* lent = game.MissionLoadout();
-    game::core::GameplayManager::instance->LoadController();
+    game::core::GameplayManager::Class(game.engine).instance->LoadController();
     game.engine.RunFrames(5);
     ASSERT_NE(game.MissionLoadout(), nullptr);
     ASSERT_NE(game.MissionLoadout(), lent);

@@ -144,7 +144,7 @@ TEST(ShopBrowsing, ShowingAnUnlockedItemEquipsIt) {
     world.shop->ChangeOutfit(2);
     EXPECT_TRUE(world.shop->OutfitBuyBtn->activeSelf());
     EXPECT_EQ(world.Stored("_Outfit_id"), 1);
-    EXPECT_EQ(game::menus::UnlockAndTryScript::OutfitID(world.engine), 2)
+    EXPECT_EQ(game::menus::UnlockAndTryScript::Class(world.engine).OutfitID, 2)
         << "the outfit video unlocks the outfit shown locked";
 }
 

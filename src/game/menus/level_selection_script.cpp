@@ -50,7 +50,7 @@ const platform::MethodTable& LevelSelectionScript::Methods() const {
 }
 
 void LevelSelectionScript::Awake() {
-    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get();
     TotalLevels = facade && facade->newLevels ? 60 : 40;
     platform::KeyValueStore& prefs = engine().prefs();
     if (prefs.GetInt(S::Pref_LevelNumber, 0) == 0) prefs.SetInt(S::Pref_LevelNumber, 1);
@@ -110,8 +110,9 @@ void LevelSelectionScript::SetUiData() {
 void LevelSelectionScript::OnPlayBtn() {
     if (playPressed_) return;
     playPressed_ = true;
-    game::core::LoadingScreen::SetActive(true, 0);
-    if (game::core::GameplayManager* switcher = game::core::GameplayManager::instance.get())
+    game::core::LoadingScreen::SetActive(engine(), true, 0);
+    if (game::core::GameplayManager* switcher =
+            game::core::GameplayManager::Class(engine()).instance.get())
         switcher->LoadController();
     if (auto* chest = engine().FindObjectOfType<game::core::ChestAndKeyPort>())
         chest->InMainMenuActive(false);
@@ -120,7 +121,7 @@ void LevelSelectionScript::OnPlayBtn() {
 }
 
 void LevelSelectionScript::CheckSkipLevelSelectionScreen() {
-    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get();
     if (facade && facade->RemoveLevelSelection) OnPlayBtn();
 }
 

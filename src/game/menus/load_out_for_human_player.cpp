@@ -10,7 +10,6 @@
 #include "game/menus/loadout_catalogue.h"
 #include "game/menus/loadout_dressing.h"
 #include "game/menus/main_menu_manager_script.h"
-#include "game/menus/menu_instances.h"
 #include "game/menus/unlock_and_try_script.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
@@ -271,7 +270,7 @@ void LoadOutForHumanPlayer::ChangeGun(int id) {
     if (IsGame)
         if (auto* scope = ScopeImage.get())
             if (IsItemIndex(id, ScopeSprites.size())) scope->sprite = ScopeSprites[id];
-    if (auto* audio = game::core::Audio_Manager::instance.get())
+    if (auto* audio = game::core::Audio_Manager::Class(engine()).instance.get())
         audio->SetSoundClip(S::Audio_GunFire, gun.WeaponSound);
     if (IsGame) return;
     if (auto* button = ButtonAt(AllGunBtns, id))
@@ -338,7 +337,7 @@ void LoadOutForHumanPlayer::BuyOutfitCheck(int id) {
         SetShown(OutfitBuyBtn, false);
         engine().prefs().SetInt(S::Pref_Outfit_id, id);
     } else {
-        MenuInstances::Of(engine()).outfitID = id;
+        UnlockAndTryScript::Class(engine()).OutfitID = id;
         SetShown(OutfitBuyBtn, true);
     }
 }
@@ -398,7 +397,7 @@ bool LoadOutForHumanPlayer::Purchase(ItemBtnData* button, int price,
                                      std::string_view stateKeyPrefix, int id) {
     if (IsGame || !button) return false;
     if (button->IsIAP == BtnType::DailyRewardPurchase) {
-        if (MainMenuManager_script* menu = MainMenuManager_script::Instance(engine()))
+        if (MainMenuManager_script* menu = MainMenuManager_script::Class(engine()).instance.get())
             menu->OpenDailyRewardDialogue();
         return false;
     }

@@ -7,7 +7,6 @@
 #include "game/core/strings_script.h"
 #include "game/menus/camera_focus_scripts.h"
 #include "game/menus/level_selection_script.h"
-#include "game/menus/menu_instances.h"
 #include "game/menus/menu_ports.h"
 #include "game/menus/unlock_and_try_script.h"
 #include "kit/facade/custom_ads_script.h"
@@ -30,10 +29,6 @@ void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
     if (auto* o = object.get()) o->SetActive(shown);
 }
 }  // namespace
-
-MainMenuManager_script* MainMenuManager_script::Instance(platform::Engine& engine) {
-    return MenuInstances::Of(engine).mainMenu.get();
-}
 
 void MainMenuManager_script::Fields(platform::FieldVisitor& v) {
     v("unlockAndTryScript", unlockAndTryScript);
@@ -76,7 +71,7 @@ void MainMenuManager_script::RunCreationStep() {
     creationDone_ = true;
     platform::KeyValueStore& prefs = engine().prefs();
     if (prefs.GetInt(S::Pref_LevelNumber, 0) == 0) prefs.SetInt(S::Pref_LevelNumber, 1);
-    platform::InstanceHolder::ClaimFirst(MenuInstances::Of(engine()).mainMenu, *this);
+    platform::InstanceHolder::ClaimFirst(Class(engine()).instance, *this);
     if (prefs.GetInt(S::Pref_IniSetup, 0) == 0) {
         prefs.SetInt(S::Pref_Outfit_id, 0);
         prefs.SetInt(S::Pref_Gun_id, 0);
@@ -115,7 +110,7 @@ void MainMenuManager_script::Start() {
     prefs.SetInt(S::Pref_IniSetup, 1);
     OpenMainMenu();
     SetGoldTextValue();
-    game::core::LoadingScreen::SetActive(false, 0);
+    game::core::LoadingScreen::SetActive(engine(), false, 0);
     if (auto* chest = engine().FindObjectOfType<game::core::ChestAndKeyPort>())
         chest->CheckForPopupToShow();
     UpdateGameScreens();
@@ -163,29 +158,32 @@ void MainMenuManager_script::RewardedVideo_Process() {
 void MainMenuManager_script::OpenDailyRewardDialogue() {
     SetAllActive(ThingsToOff, false);
     SetAllActive(ThingsToOn, true);
-    game::core::Audio_Manager::ClickSound(S::Audio_ScreenChange);
+    game::core::Audio_Manager::ClickSound(engine(), S::Audio_ScreenChange);
     if (DailyRewardSystemPort* daily = dailyRewardSystem.get()) daily->SetEnabled(true);
     if (CameraFocusScripts* camera = cameraFocusScripts.get()) camera->ChangeToNormal();
     SetShown(DailyRewardDialogue, true);
 }
 
 void MainMenuManager_script::UpdateGameScreens() {
-    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get();
     const bool test = facade && facade->UpdateGameScreens;
     for (auto& button : playBtns)
         if (platform::Image* image = button.get()) image->sprite = test ? testSprite : normalSprite;
 }
 
 void MainMenuManager_script::OnPrivacyPolicy() {
-    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->OpenLink_PrivacyPolicy();
+    if (CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get())
+        facade->OpenLink_PrivacyPolicy();
 }
 
 void MainMenuManager_script::OnRateUs() {
-    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->OpenLink_RateUs();
+    if (CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get())
+        facade->OpenLink_RateUs();
 }
 
 void MainMenuManager_script::OnMoreGames() {
-    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->OpenLink_MoreGames();
+    if (CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get())
+        facade->OpenLink_MoreGames();
 }
 
 void MainMenuManager_script::ExitGame() {

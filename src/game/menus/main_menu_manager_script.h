@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 #include "platform/ui/sprite.h"
 
@@ -29,8 +30,14 @@ class UnlockAndTryScript;
 
 class MainMenuManager_script : public platform::Component {
 public:
-    /// The class-level `instance` of this run: the first live menu, or nullptr.
-    static MainMenuManager_script* Instance(platform::Engine& engine);
+    struct ClassState {
+        /// The menu of the loaded main-menu scene: the first live one.
+        platform::Ref<MainMenuManager_script> instance;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
 
     platform::Ref<UnlockAndTryScript> unlockAndTryScript;
     /// Disabled until its dialogue opens.

@@ -10,11 +10,11 @@ void ScreenPopSound_Script::Fields(platform::FieldVisitor& v) {
 }
 
 void ScreenPopSound_Script::Awake() {
-    if (!ForSplashScreen) game::core::Audio_Manager::ClickSound(SoundVal);
+    if (!ForSplashScreen) game::core::Audio_Manager::ClickSound(engine(), SoundVal);
 }
 
 void ScreenPopSound_Script::Start() {
-    if (ForSplashScreen) game::core::Audio_Manager::ClickSound(SoundVal);
+    if (ForSplashScreen) game::core::Audio_Manager::ClickSound(engine(), SoundVal);
 }
 
 }  // namespace game::menus

@@ -70,12 +70,12 @@ void Settings_Script::Toggle(platform::Button* button, std::string_view key) {
 
 void Settings_Script::OnBtnMusic() {
     Toggle(BtnMusic.get(), S::Pref_Music);
-    game::core::Audio_Manager::SetVolumes();
+    game::core::Audio_Manager::SetVolumes(engine());
 }
 
 void Settings_Script::OnBtnSound() {
     Toggle(BtnSound.get(), S::Pref_Sound);
-    game::core::Audio_Manager::SetVolumes();
+    game::core::Audio_Manager::SetVolumes(engine());
 }
 
 void Settings_Script::OnBtnVibration() {

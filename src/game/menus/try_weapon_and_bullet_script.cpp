@@ -66,7 +66,7 @@ void TryWeaponAndBulletScript::SetModels(int ID) {
 }
 
 void TryWeaponAndBulletScript::ShowVideo() {
-    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get();
     if (!facade) return;
     platform::Ref<TryWeaponAndBulletScript> self = platform::RefTo(*this);
     facade->ShowRewardedVideo(S::ShowReward_OnMissionStartTryPack, [self] {
@@ -91,7 +91,8 @@ void TryWeaponAndBulletScript::GiveReward() {
     prefs.SetInt(S::Pref_TryBullet, 1);
     prefs.SetInt(S::Pref_Try_Bullet_id, pack.BulletID);
     Report("ClaimButton");
-    if (auto* switcher = game::core::GameplayManager::instance.get()) switcher->LoadController();
+    if (auto* switcher = game::core::GameplayManager::Class(engine()).instance.get())
+        switcher->LoadController();
 }
 
 void TryWeaponAndBulletScript::NoThanks() {
@@ -100,7 +101,8 @@ void TryWeaponAndBulletScript::NoThanks() {
     gameObject().SetActive(false);
     if (auto* perks = engine().FindObjectOfType<game::core::PerkBulletsPort>()) {
         perks->CheckForPerksShow();
-    } else if (game::core::GameManager* session = game::core::GameManager::instance.get()) {
+    } else if (game::core::GameManager* session =
+                   game::core::GameManager::Class(engine()).instance.get()) {
         if (game::core::PlayerMovementPort* rig = session->playerMovement.get())
             rig->StartFirstMove = false;
     }

@@ -8,7 +8,6 @@
 #include "game/core/strings_script.h"
 #include "game/menus/load_out_for_human_player.h"
 #include "game/menus/loadout_catalogue.h"
-#include "game/menus/menu_instances.h"
 #include "kit/facade/custom_ads_script.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/text.h"
@@ -18,10 +17,6 @@ namespace game::menus {
 using game::core::IndexedKey;
 using KorvaneMediation::CustomAdsScript;
 using S = game::core::StringsScript;
-
-int& UnlockAndTryScript::OutfitID(platform::Engine& engine) {
-    return MenuInstances::Of(engine).outfitID;
-}
 
 void UnlockAndTryScript::Fields(platform::FieldVisitor& v) {
     v("loadOutForHumanPlayer", loadOutForHumanPlayer);
@@ -121,7 +116,7 @@ void UnlockAndTryScript::SetBulletButton(int id) {
 
 void UnlockAndTryScript::RequestVideo(std::string_view placement,
                                       void (UnlockAndTryScript::*grant)()) {
-    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    CustomAdsScript* facade = CustomAdsScript::Class(engine()).Instance.get();
     if (!facade) return;
     platform::Ref<UnlockAndTryScript> self = platform::RefTo(*this);
     facade->ShowRewardedVideo(placement, [self, grant] {
@@ -153,8 +148,9 @@ void UnlockAndTryScript::Report(std::string_view kind, int id, std::string_view 
 }
 
 namespace {
-void LoadControllerScene() {
-    if (auto* switcher = game::core::GameplayManager::instance.get()) switcher->LoadController();
+void LoadControllerScene(platform::Engine& engine) {
+    if (auto* switcher = game::core::GameplayManager::Class(engine).instance.get())
+        switcher->LoadController();
 }
 }  // namespace
 
@@ -166,7 +162,7 @@ void UnlockAndTryScript::VideoWatchedForGun() {
     if (item.isTryWeapon) {
         prefs.SetInt(S::Pref_TryGun, 1);
         prefs.SetInt(S::Pref_Try_Gun_id, GunID);
-        LoadControllerScene();
+        LoadControllerScene(engine());
         Report("Gun", GunID, "TryButtonReward");
     } else if (!item.UnlockyVideo) {
         SetGunButton(GunID);
@@ -201,7 +197,7 @@ void UnlockAndTryScript::VideoWatchedForBullet() {
     if (item.isTryWeapon) {
         prefs.SetInt(S::Pref_TryBullet, 1);
         prefs.SetInt(S::Pref_Try_Bullet_id, BulletID);
-        LoadControllerScene();
+        LoadControllerScene(engine());
         Report("Bullets", BulletID, "tryButtonReward");
     } else if (!item.UnlockyVideo) {
         SetBulletButton(BulletID);
@@ -232,7 +228,7 @@ void UnlockAndTryScript::VideoWatchedForBullet() {
 
 void UnlockAndTryScript::VideoWatchedForOutFit() {
     platform::KeyValueStore& prefs = engine().prefs();
-    const int outfit = OutfitID(engine());
+    const int outfit = Class(engine()).OutfitID;
     prefs.SetInt(S::Pref_Outfit_ID, outfit);
     if (LoadOutForHumanPlayer* shop = loadOutForHumanPlayer.get()) {
         const int stored = prefs.GetInt(S::Pref_Outfit_ID, 0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/menus/loadout_types.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 
 namespace platform {
@@ -29,9 +30,14 @@ class LoadOutForHumanPlayer;
 
 class UnlockAndTryScript : public platform::Component {
 public:
-    /// The class-level OutfitID of this run: the outfit the outfit video unlocks, set by the
-    /// shop whenever it shows a locked outfit.
-    static int& OutfitID(platform::Engine& engine);
+    struct ClassState {
+        /// The outfit the outfit video unlocks, set by the shop whenever it shows a locked one.
+        int OutfitID = 0;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
 
     platform::Ref<LoadOutForHumanPlayer> loadOutForHumanPlayer;
     /// Indexed like the shop's guns and bullets.
