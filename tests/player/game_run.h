@@ -17,6 +17,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/services/services.h"
+#include "platform/ui/ui_driver.h"
 
 namespace player_test {
 
@@ -40,8 +41,15 @@ public:
 
     /// Runs frames at 60 per second until `until` holds or `seconds` of real time have passed;
     /// true when it held.
+    /// A try-pack offer (on the loader's offer levels) is declined on sight, as a player in a
+    /// hurry does: it holds the first move until it is answered.
     bool RunUntil(const std::function<bool()>& until, double seconds = 30) {
-        engine.RunFor(seconds, 60.0, until);
+        engine.RunFor(seconds, 60.0, [&] {
+            const char* offer = "MissionCanvas/InGameTryPacks/Panel/NoThanksButton";
+            if (platform::UiDriver::IsShown(engine, offer))
+                platform::UiDriver::Click(engine, offer);
+            return until();
+        });
         return until();
     }
     void Frames(int n) { engine.RunFrames(n); }

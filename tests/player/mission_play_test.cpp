@@ -171,7 +171,7 @@ TEST(MissionPlay, TheFirstMissionCarriesTheTutorialHints) {
 }
 
 TEST(MissionPlay, ALaterMissionHasNoTutorial) {
-    GameRun run(3);  // level 2 opens with the try-pack offer, which holds the first move
+    GameRun run(2);
     ASSERT_TRUE(run.ReachFirstFiringPosition());
     EXPECT_FALSE(run.engine.FindByPath("MissionCanvas/TutorialPanel")->activeSelf());
 }
