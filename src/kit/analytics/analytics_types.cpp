@@ -1,37 +1,39 @@
 #include "kit/analytics/analytics_types.h"
 
+#include "platform/core/enum_names.h"
+
 namespace KorvaneMediation {
 
+using platform::EnumNames;
+using platform::NameIn;
+using platform::ParseIn;
+
+namespace {
+
+constexpr EnumNames<AnalyticsType, 4> kAnalyticsTypeNames = {{
+    {AnalyticsType::Extras, "Extras"},
+    {AnalyticsType::GameData, "GameData"},
+    {AnalyticsType::PluginConfigurations, "PluginConfigurations"},
+    {AnalyticsType::ABTestEvent, "ABTestEvent"},
+}};
+
+constexpr EnumNames<AdFormat, 6> kAdFormatNames = {{
+    {AdFormat::AppOpen, "AppOpen"},
+    {AdFormat::Banner, "Banner"},
+    {AdFormat::SqaureBanner, "SqaureBanner"},
+    {AdFormat::Interstitial, "Interstitial"},
+    {AdFormat::Rewarded, "Rewarded"},
+    {AdFormat::RewardedIntersititial, "RewardedIntersititial"},
+}};
+
+}  // namespace
+
 std::string_view AnalyticsTypeName(AnalyticsType type) {
-    switch (type) {
-        case AnalyticsType::Extras:
-            return "Extras";
-        case AnalyticsType::GameData:
-            return "GameData";
-        case AnalyticsType::PluginConfigurations:
-            return "PluginConfigurations";
-        case AnalyticsType::ABTestEvent:
-            return "ABTestEvent";
-    }
-    return "Extras";
+    return NameIn(kAnalyticsTypeNames, type, "Extras");
 }
 
 std::string_view AdFormatName(AdFormat format) {
-    switch (format) {
-        case AdFormat::AppOpen:
-            return "AppOpen";
-        case AdFormat::Banner:
-            return "Banner";
-        case AdFormat::SqaureBanner:
-            return "SqaureBanner";
-        case AdFormat::Interstitial:
-            return "Interstitial";
-        case AdFormat::Rewarded:
-            return "Rewarded";
-        case AdFormat::RewardedIntersititial:
-            return "RewardedIntersititial";
-    }
-    return "AppOpen";
+    return NameIn(kAdFormatNames, format, "AppOpen");
 }
 
 }  // namespace KorvaneMediation

@@ -4,21 +4,23 @@
 #include <cstdio>
 
 #include "platform/core/append_file.h"
+#include "platform/core/enum_names.h"
 
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<LogLevel, 4> kLogLevelNames = {{
+    {LogLevel::Debug, "debug"},
+    {LogLevel::Info, "info"},
+    {LogLevel::Warning, "warning"},
+    {LogLevel::Error, "error"},
+}};
+
+}  // namespace
+
 std::string_view LogLevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Debug:
-            return "debug";
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-    }
-    return "?";
+    return NameIn(kLogLevelNames, level);
 }
 
 int Log::AddSink(Sink sink, LogLevel minLevel) {

@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/enum_names.h"
 #include "platform/engine/content_reader.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::pair<DeviceType, std::string_view>, 4> kDeviceTypeNames{{
+constexpr EnumNames<DeviceType, 4> kDeviceTypeNames{{
     {DeviceType::Unknown, "Unknown"},
     {DeviceType::Handheld, "Handheld"},
     {DeviceType::Console, "Console"},
@@ -101,15 +102,13 @@ private:
 }  // namespace
 
 std::string_view DeviceTypeName(DeviceType type) {
-    for (auto& [value, name] : kDeviceTypeNames)
-        if (value == type) return name;
-    return "Unknown";
+    return NameIn(kDeviceTypeNames, type, "Unknown");
 }
 
 std::optional<DeviceType> ParseDeviceType(std::string_view name) {
-    for (auto& [value, n] : kDeviceTypeNames)
-        if (n == name) return value;
-    return std::nullopt;
+    DeviceType value{};
+    if (!ParseIn(kDeviceTypeNames, name, value)) return std::nullopt;
+    return value;
 }
 
 const std::vector<std::string_view>& KnownTextureFormats() {

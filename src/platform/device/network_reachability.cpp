@@ -3,10 +3,12 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
 namespace {
-constexpr std::array<std::pair<NetworkReachability, std::string_view>, 3> kNames{{
+constexpr EnumNames<NetworkReachability, 3> kNames{{
     {NetworkReachability::NotReachable, "NotReachable"},
     {NetworkReachability::ReachableViaCarrierDataNetwork, "ReachableViaCarrierDataNetwork"},
     {NetworkReachability::ReachableViaLocalAreaNetwork, "ReachableViaLocalAreaNetwork"},
@@ -14,15 +16,13 @@ constexpr std::array<std::pair<NetworkReachability, std::string_view>, 3> kNames
 }  // namespace
 
 std::string_view ReachabilityName(NetworkReachability reachability) {
-    for (auto& [value, name] : kNames)
-        if (value == reachability) return name;
-    return "NotReachable";
+    return NameIn(kNames, reachability, "NotReachable");
 }
 
 std::optional<NetworkReachability> ParseReachability(std::string_view name) {
-    for (auto& [value, n] : kNames)
-        if (n == name) return value;
-    return std::nullopt;
+    NetworkReachability value{};
+    if (!ParseIn(kNames, name, value)) return std::nullopt;
+    return value;
 }
 
 }  // namespace platform

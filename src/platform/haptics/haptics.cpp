@@ -1,16 +1,28 @@
 #include "platform/haptics/haptics.h"
 
+#include "platform/core/enum_names.h"
 #include "platform/engine/engine.h"
 
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<HapticType, 9> kHapticNames = {{
+    {HapticType::Selection, "Selection"},
+    {HapticType::Success, "Success"},
+    {HapticType::Warning, "Warning"},
+    {HapticType::Failure, "Failure"},
+    {HapticType::LightImpact, "LightImpact"},
+    {HapticType::MediumImpact, "MediumImpact"},
+    {HapticType::HeavyImpact, "HeavyImpact"},
+    {HapticType::RigidImpact, "RigidImpact"},
+    {HapticType::SoftImpact, "SoftImpact"},
+}};
+
+}  // namespace
+
 std::string_view HapticName(HapticType type) {
-    static constexpr std::string_view kNames[kHapticTypeCount] = {
-        "Selection",    "Success",     "Warning",     "Failure",    "LightImpact",
-        "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact",
-    };
-    auto i = static_cast<size_t>(type);
-    return i < kHapticTypeCount ? kNames[i] : "?";
+    return NameIn(kHapticNames, type);
 }
 
 void Haptics::Play(HapticType type) {

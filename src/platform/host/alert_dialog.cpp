@@ -1,20 +1,23 @@
 #include "platform/host/alert_dialog.h"
 
+#include "platform/core/enum_names.h"
 #include "platform/host/activity.h"
 #include "platform/host/android_host.h"
 
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<DialogButton, 3> kDialogButtonNames = {{
+    {DialogButton::Positive, "positive"},
+    {DialogButton::Negative, "negative"},
+    {DialogButton::Neutral, "neutral"},
+}};
+
+}  // namespace
+
 std::string_view DialogButtonName(DialogButton button) {
-    switch (button) {
-        case DialogButton::Positive:
-            return "positive";
-        case DialogButton::Negative:
-            return "negative";
-        case DialogButton::Neutral:
-            return "neutral";
-    }
-    return "unknown";
+    return NameIn(kDialogButtonNames, button, "unknown");
 }
 
 AlertDialogBuilder& AlertDialogBuilder::SetTitle(std::string title) {

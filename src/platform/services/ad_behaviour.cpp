@@ -2,30 +2,27 @@
 
 #include <utility>
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<AdCloseMode, 4> kAdCloseModeNames = {{
+    {AdCloseMode::WithReward, "with_reward"},
+    {AdCloseMode::WithoutReward, "without_reward"},
+    {AdCloseMode::StayOpen, "stay_open"},
+    {AdCloseMode::UserCloses, "user_closes"},
+}};
+
+}  // namespace
+
 std::string_view AdCloseModeName(AdCloseMode mode) {
-    switch (mode) {
-        case AdCloseMode::WithReward:
-            return "with_reward";
-        case AdCloseMode::WithoutReward:
-            return "without_reward";
-        case AdCloseMode::StayOpen:
-            return "stay_open";
-        case AdCloseMode::UserCloses:
-            return "user_closes";
-    }
-    return "?";
+    return NameIn(kAdCloseModeNames, mode);
 }
 
 bool ParseAdCloseMode(std::string_view text, AdCloseMode& out) {
-    for (AdCloseMode m : {AdCloseMode::WithReward, AdCloseMode::WithoutReward,
-                          AdCloseMode::StayOpen, AdCloseMode::UserCloses})
-        if (AdCloseModeName(m) == text) {
-            out = m;
-            return true;
-        }
-    return false;
+    return ParseIn(kAdCloseModeNames, text, out);
 }
 
 bool SetAdMisbehaviour(std::string_view name, AdMisbehaviour& out) {

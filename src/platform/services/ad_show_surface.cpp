@@ -1,5 +1,6 @@
 #include "platform/services/ad_show_surface.h"
 
+#include "platform/core/enum_names.h"
 #include "platform/services/first_ad_network_stand_in.h"
 #include "platform/services/mediation_network_stand_in.h"
 #include "platform/services/service_names.h"
@@ -11,42 +12,35 @@ std::string_view AdNetworkIdName(AdNetworkId network) {
                                          : service_names::kMediationNetwork;
 }
 
+namespace {
+
+constexpr EnumNames<FullScreenAdKind, 4> kFullScreenAdKindNames = {{
+    {FullScreenAdKind::Interstitial, "Interstitial"},
+    {FullScreenAdKind::Rewarded, "Rewarded"},
+    {FullScreenAdKind::RewardedInterstitial, "RewardedInterstitial"},
+    {FullScreenAdKind::AppOpen, "AppOpen"},
+}};
+
+constexpr EnumNames<AdAnchor, 9> kAdAnchorNames = {{
+    {AdAnchor::TopLeft, "TopLeft"},
+    {AdAnchor::TopCenter, "TopCenter"},
+    {AdAnchor::TopRight, "TopRight"},
+    {AdAnchor::CenterLeft, "CenterLeft"},
+    {AdAnchor::Center, "Center"},
+    {AdAnchor::CenterRight, "CenterRight"},
+    {AdAnchor::BottomLeft, "BottomLeft"},
+    {AdAnchor::BottomCenter, "BottomCenter"},
+    {AdAnchor::BottomRight, "BottomRight"},
+}};
+
+}  // namespace
+
 std::string_view FullScreenAdKindName(FullScreenAdKind kind) {
-    switch (kind) {
-        case FullScreenAdKind::Interstitial:
-            return "Interstitial";
-        case FullScreenAdKind::Rewarded:
-            return "Rewarded";
-        case FullScreenAdKind::RewardedInterstitial:
-            return "RewardedInterstitial";
-        case FullScreenAdKind::AppOpen:
-            return "AppOpen";
-    }
-    return "?";
+    return NameIn(kFullScreenAdKindNames, kind);
 }
 
 std::string_view AdAnchorName(AdAnchor anchor) {
-    switch (anchor) {
-        case AdAnchor::TopLeft:
-            return "TopLeft";
-        case AdAnchor::TopCenter:
-            return "TopCenter";
-        case AdAnchor::TopRight:
-            return "TopRight";
-        case AdAnchor::CenterLeft:
-            return "CenterLeft";
-        case AdAnchor::Center:
-            return "Center";
-        case AdAnchor::CenterRight:
-            return "CenterRight";
-        case AdAnchor::BottomLeft:
-            return "BottomLeft";
-        case AdAnchor::BottomCenter:
-            return "BottomCenter";
-        case AdAnchor::BottomRight:
-            return "BottomRight";
-    }
-    return "?";
+    return NameIn(kAdAnchorNames, anchor);
 }
 
 AdRect BannerRect(const ShownBanner& banner, float screenWidth, float screenHeight) {

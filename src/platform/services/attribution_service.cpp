@@ -1,29 +1,29 @@
 #include "platform/services/attribution_service.h"
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
 std::string_view AttributionEnvironmentName(AttributionEnvironment environment) {
     return environment == AttributionEnvironment::Sandbox ? "sandbox" : "production";
 }
 
+namespace {
+
+constexpr EnumNames<AttributionLogLevel, 7> kAttributionLogLevelNames = {{
+    {AttributionLogLevel::Verbose, "Verbose"},
+    {AttributionLogLevel::Debug, "Debug"},
+    {AttributionLogLevel::Info, "Info"},
+    {AttributionLogLevel::Warn, "Warn"},
+    {AttributionLogLevel::Error, "Error"},
+    {AttributionLogLevel::Assert, "Assert"},
+    {AttributionLogLevel::Suppress, "Suppress"},
+}};
+
+}  // namespace
+
 std::string_view AttributionLogLevelName(AttributionLogLevel level) {
-    switch (level) {
-        case AttributionLogLevel::Verbose:
-            return "Verbose";
-        case AttributionLogLevel::Debug:
-            return "Debug";
-        case AttributionLogLevel::Info:
-            return "Info";
-        case AttributionLogLevel::Warn:
-            return "Warn";
-        case AttributionLogLevel::Error:
-            return "Error";
-        case AttributionLogLevel::Assert:
-            return "Assert";
-        case AttributionLogLevel::Suppress:
-            return "Suppress";
-    }
-    return "?";
+    return NameIn(kAttributionLogLevelNames, level);
 }
 
 }  // namespace platform

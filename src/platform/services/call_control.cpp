@@ -1,28 +1,26 @@
 #include "platform/services/call_control.h"
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<Outcome, 4> kOutcomeNames = {{
+    {Outcome::Succeed, "succeed"},
+    {Outcome::Fail, "fail"},
+    {Outcome::Throw, "throw"},
+    {Outcome::NeverAnswer, "never_answer"},
+}};
+
+}  // namespace
+
 std::string_view OutcomeName(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::Succeed:
-            return "succeed";
-        case Outcome::Fail:
-            return "fail";
-        case Outcome::Throw:
-            return "throw";
-        case Outcome::NeverAnswer:
-            return "never_answer";
-    }
-    return "?";
+    return NameIn(kOutcomeNames, outcome);
 }
 
 bool ParseOutcome(std::string_view text, Outcome& out) {
-    for (Outcome o : {Outcome::Succeed, Outcome::Fail, Outcome::Throw, Outcome::NeverAnswer})
-        if (OutcomeName(o) == text) {
-            out = o;
-            return true;
-        }
-    return false;
+    return ParseIn(kOutcomeNames, text, out);
 }
 
 }  // namespace platform

@@ -1,19 +1,22 @@
 #include "platform/services/call_log.h"
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<ThreadKind, 4> kThreadKindNames = {{
+    {ThreadKind::Main, "main"},
+    {ThreadKind::Service, "service"},
+    {ThreadKind::Ui, "ui"},
+    {ThreadKind::Other, "other"},
+}};
+
+}  // namespace
+
 std::string_view ThreadKindName(ThreadKind kind) {
-    switch (kind) {
-        case ThreadKind::Main:
-            return "main";
-        case ThreadKind::Service:
-            return "service";
-        case ThreadKind::Ui:
-            return "ui";
-        case ThreadKind::Other:
-            return "other";
-    }
-    return "?";
+    return NameIn(kThreadKindNames, kind);
 }
 
 void CallLog::Add(CallRecord record) {

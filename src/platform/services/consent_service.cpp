@@ -1,19 +1,22 @@
 #include "platform/services/consent_service.h"
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<ConsentStatus, 4> kConsentStatusNames = {{
+    {ConsentStatus::Unknown, "Unknown"},
+    {ConsentStatus::NotRequired, "NotRequired"},
+    {ConsentStatus::Required, "Required"},
+    {ConsentStatus::Obtained, "Obtained"},
+}};
+
+}  // namespace
+
 std::string_view ConsentStatusName(ConsentStatus status) {
-    switch (status) {
-        case ConsentStatus::Unknown:
-            return "Unknown";
-        case ConsentStatus::NotRequired:
-            return "NotRequired";
-        case ConsentStatus::Required:
-            return "Required";
-        case ConsentStatus::Obtained:
-            return "Obtained";
-    }
-    return "?";
+    return NameIn(kConsentStatusNames, status);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/core/enum_names.h"
 #include "platform/services/service_context.h"
 #include "platform/services/service_names.h"
 
@@ -11,16 +12,18 @@ namespace {
 
 constexpr std::string_view kService = service_names::kConsent;
 
+namespace {
+
+constexpr EnumNames<DebugGeography, 3> kDebugGeographyNames = {{
+    {DebugGeography::Disabled, "Disabled"},
+    {DebugGeography::EEA, "EEA"},
+    {DebugGeography::NotEEA, "NotEEA"},
+}};
+
+}  // namespace
+
 std::string_view DebugGeographyName(DebugGeography g) {
-    switch (g) {
-        case DebugGeography::Disabled:
-            return "Disabled";
-        case DebugGeography::EEA:
-            return "EEA";
-        case DebugGeography::NotEEA:
-            return "NotEEA";
-    }
-    return "?";
+    return NameIn(kDebugGeographyNames, g);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
 namespace {
-constexpr std::array<std::pair<FirstAdFormat, std::string_view>, 6> kScenarioNames = {{
+constexpr EnumNames<FirstAdFormat, 6> kScenarioNames = {{
     {FirstAdFormat::Banner, "banner"},
     {FirstAdFormat::SquareBanner, "square_banner"},
     {FirstAdFormat::Interstitial, "interstitial"},
@@ -16,55 +18,59 @@ constexpr std::array<std::pair<FirstAdFormat, std::string_view>, 6> kScenarioNam
 }};
 }  // namespace
 
+namespace {
+
+constexpr EnumNames<FirstAdFormat, 6> kFirstAdFormatNames = {{
+    {FirstAdFormat::Banner, "Banner"},
+    {FirstAdFormat::SquareBanner, "SquareBanner"},
+    {FirstAdFormat::Interstitial, "Interstitial"},
+    {FirstAdFormat::Rewarded, "Rewarded"},
+    {FirstAdFormat::RewardedInterstitial, "RewardedInterstitial"},
+    {FirstAdFormat::AppOpen, "AppOpen"},
+}};
+
+constexpr EnumNames<FirstAdPosition, 7> kFirstAdPositionNames = {{
+    {FirstAdPosition::Top, "Top"},
+    {FirstAdPosition::Bottom, "Bottom"},
+    {FirstAdPosition::TopLeft, "TopLeft"},
+    {FirstAdPosition::TopRight, "TopRight"},
+    {FirstAdPosition::BottomLeft, "BottomLeft"},
+    {FirstAdPosition::BottomRight, "BottomRight"},
+    {FirstAdPosition::Center, "Center"},
+}};
+
+constexpr EnumNames<FirstAdErrorCode, 5> kFirstAdErrorCodeNames = {{
+    {FirstAdErrorCode::InternalError, "InternalError"},
+    {FirstAdErrorCode::InvalidRequest, "InvalidRequest"},
+    {FirstAdErrorCode::NetworkError, "NetworkError"},
+    {FirstAdErrorCode::NoFill, "NoFill"},
+    {FirstAdErrorCode::AdAlreadyUsed, "AdAlreadyUsed"},
+}};
+
+}  // namespace
+
 std::string_view FirstAdFormatName(FirstAdFormat format) {
-    switch (format) {
-        case FirstAdFormat::Banner:
-            return "Banner";
-        case FirstAdFormat::SquareBanner:
-            return "SquareBanner";
-        case FirstAdFormat::Interstitial:
-            return "Interstitial";
-        case FirstAdFormat::Rewarded:
-            return "Rewarded";
-        case FirstAdFormat::RewardedInterstitial:
-            return "RewardedInterstitial";
-        case FirstAdFormat::AppOpen:
-            return "AppOpen";
-    }
-    return "?";
+    return NameIn(kFirstAdFormatNames, format);
 }
 
 bool ParseFirstAdFormat(std::string_view text, FirstAdFormat& out) {
-    for (auto& [f, name] : kScenarioNames)
-        if (name == text) {
-            out = f;
-            return true;
-        }
-    return false;
+    return ParseIn(kScenarioNames, text, out);
 }
 
 bool IsFirstAdViewFormat(FirstAdFormat format) {
     return format == FirstAdFormat::Banner || format == FirstAdFormat::SquareBanner;
 }
 
+std::string_view FirstAdErrorCodeName(FirstAdErrorCode code) {
+    return NameIn(kFirstAdErrorCodeNames, code);
+}
+
+bool ParseFirstAdErrorCode(std::string_view text, FirstAdErrorCode& out) {
+    return ParseIn(kFirstAdErrorCodeNames, text, out);
+}
+
 std::string_view FirstAdPositionName(FirstAdPosition position) {
-    switch (position) {
-        case FirstAdPosition::Top:
-            return "Top";
-        case FirstAdPosition::Bottom:
-            return "Bottom";
-        case FirstAdPosition::TopLeft:
-            return "TopLeft";
-        case FirstAdPosition::TopRight:
-            return "TopRight";
-        case FirstAdPosition::BottomLeft:
-            return "BottomLeft";
-        case FirstAdPosition::BottomRight:
-            return "BottomRight";
-        case FirstAdPosition::Center:
-            return "Center";
-    }
-    return "?";
+    return NameIn(kFirstAdPositionNames, position);
 }
 
 }  // namespace platform

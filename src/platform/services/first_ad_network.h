@@ -49,6 +49,10 @@ enum class FirstAdErrorCode {
     AdAlreadyUsed = 4,  // a show of an ad object that was already shown or destroyed
 };
 
+std::string_view FirstAdErrorCodeName(FirstAdErrorCode code);
+/// The code named as FirstAdErrorCodeName gives it (scenario files); false when unknown.
+bool ParseFirstAdErrorCode(std::string_view text, FirstAdErrorCode& out);
+
 struct FirstAdError {
     FirstAdErrorCode code = FirstAdErrorCode::InternalError;
     std::string message;

@@ -23,26 +23,10 @@ nlohmann::ordered_json UnitParams(FirstAdFormat format, const std::string& adUni
     return {{"format", FirstAdFormatName(format)}, {"ad_unit_id", MaskSecretText(adUnitId)}};
 }
 
-std::string_view ErrorCodeName(FirstAdErrorCode code) {
-    switch (code) {
-        case FirstAdErrorCode::InternalError:
-            return "InternalError";
-        case FirstAdErrorCode::InvalidRequest:
-            return "InvalidRequest";
-        case FirstAdErrorCode::NetworkError:
-            return "NetworkError";
-        case FirstAdErrorCode::NoFill:
-            return "NoFill";
-        case FirstAdErrorCode::AdAlreadyUsed:
-            return "AdAlreadyUsed";
-    }
-    return "?";
-}
-
 nlohmann::ordered_json ErrorParams(FirstAdFormat format, const std::string& adUnitId,
                                    const FirstAdError& error) {
     auto params = UnitParams(format, adUnitId);
-    params["error"] = ErrorCodeName(error.code);
+    params["error"] = FirstAdErrorCodeName(error.code);
     params["message"] = error.message;
     return params;
 }
@@ -163,10 +147,7 @@ struct FirstAdNetworkStandIn::Core {
         return ForLocked(format, adUnitId);
     }
     FirstAdUnitControls ForLocked(FirstAdFormat format, const std::string& adUnitId) const {
-        if (auto it = controls.units.find(adUnitId); it != controls.units.end()) return it->second;
-        if (auto it = controls.formats.find(format); it != controls.formats.end())
-            return it->second;
-        return {};
+        return controls.For(format, adUnitId);
     }
 
     /// Why a load answered now fails, if it does.
@@ -667,7 +648,9 @@ private:
 }  // namespace
 
 FirstAdNetworkStandIn::FirstAdNetworkStandIn(ServiceContext& context)
-    : core_(std::make_shared<Core>(context)) {}
+    : core_(std::make_shared<Core>(context)) {
+    SteerThrough(core_->mutex, core_->controls);
+}
 
 FirstAdNetworkStandIn::~FirstAdNetworkStandIn() = default;
 
@@ -738,36 +721,6 @@ std::shared_ptr<BannerView> FirstAdNetworkStandIn::CreateBannerView(FirstAdForma
     std::lock_guard lock(core_->mutex);
     core_->views.push_back(view);
     return view;
-}
-
-void FirstAdNetworkStandIn::SetControls(FirstAdNetworkControls controls) {
-    std::lock_guard lock(core_->mutex);
-    core_->controls = std::move(controls);
-}
-
-FirstAdNetworkControls FirstAdNetworkStandIn::controls() const {
-    std::lock_guard lock(core_->mutex);
-    return core_->controls;
-}
-
-void FirstAdNetworkStandIn::SetInitialize(CallControl control) {
-    std::lock_guard lock(core_->mutex);
-    core_->controls.initialize = control;
-}
-
-void FirstAdNetworkStandIn::SetFormat(FirstAdFormat format, FirstAdUnitControls controls) {
-    std::lock_guard lock(core_->mutex);
-    core_->controls.formats[format] = std::move(controls);
-}
-
-void FirstAdNetworkStandIn::SetUnit(const std::string& adUnitId, FirstAdUnitControls controls) {
-    std::lock_guard lock(core_->mutex);
-    core_->controls.units[adUnitId] = std::move(controls);
-}
-
-FirstAdUnitControls FirstAdNetworkStandIn::ControlsFor(FirstAdFormat format,
-                                                       const std::string& adUnitId) const {
-    return core_->For(format, adUnitId);
 }
 
 bool FirstAdNetworkStandIn::initialized() const {

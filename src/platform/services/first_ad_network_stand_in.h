@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/services/ad_behaviour.h"
+#include "platform/services/ad_network_controls.h"
 #include "platform/services/ad_show_surface.h"
 #include "platform/services/call_control.h"
 #include "platform/services/first_ad_network.h"
@@ -35,15 +36,10 @@ struct FirstAdUnitControls {
     FirstAdValuePrecision precision = FirstAdValuePrecision::Estimated;
 };
 
-struct FirstAdNetworkControls {
-    CallControl initialize{Outcome::Succeed, Latency::Seconds(0.25)};
-    /// Per format; a format not listed behaves as FirstAdUnitControls{}.
-    std::map<FirstAdFormat, FirstAdUnitControls> formats;
-    /// Per ad-unit id, over the format's controls.
-    std::map<std::string, FirstAdUnitControls> units;
-};
+using FirstAdNetworkControls = AdNetworkControls<FirstAdFormat, FirstAdUnitControls>;
 
-class FirstAdNetworkStandIn : public FirstAdNetwork {
+class FirstAdNetworkStandIn : public FirstAdNetwork,
+                              public AdNetworkSteering<FirstAdNetworkControls> {
 public:
     explicit FirstAdNetworkStandIn(ServiceContext& context);
     ~FirstAdNetworkStandIn() override;
@@ -56,14 +52,8 @@ public:
                                                  FirstAdSize size,
                                                  FirstAdPosition position) override;
 
-    // Controls.
-    void SetControls(FirstAdNetworkControls controls);
-    FirstAdNetworkControls controls() const;
-    void SetInitialize(CallControl control);
-    void SetFormat(FirstAdFormat format, FirstAdUnitControls controls);
-    void SetUnit(const std::string& adUnitId, FirstAdUnitControls controls);
-    /// The controls that apply to one unit of a format.
-    FirstAdUnitControls ControlsFor(FirstAdFormat format, const std::string& adUnitId) const;
+    // Controls: SetControls, controls, SetInitialize, SetFormat, SetUnit, ControlsFor
+    // (AdNetworkSteering).
 
     // State, for tests and the renderer.
     bool initialized() const;

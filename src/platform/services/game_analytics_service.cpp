@@ -1,79 +1,64 @@
 #include "platform/services/game_analytics_service.h"
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<GAProgressionStatus, 4> kGAProgressionStatusNames = {{
+    {GAProgressionStatus::Undefined, "Undefined"},
+    {GAProgressionStatus::Start, "Start"},
+    {GAProgressionStatus::Complete, "Complete"},
+    {GAProgressionStatus::Fail, "Fail"},
+}};
+
+constexpr EnumNames<GAAdAction, 7> kGAAdActionNames = {{
+    {GAAdAction::Undefined, "Undefined"},
+    {GAAdAction::Clicked, "Clicked"},
+    {GAAdAction::Show, "Show"},
+    {GAAdAction::FailedShow, "FailedShow"},
+    {GAAdAction::RewardReceived, "RewardReceived"},
+    {GAAdAction::Request, "Request"},
+    {GAAdAction::Loaded, "Loaded"},
+}};
+
+constexpr EnumNames<GAAdType, 8> kGAAdTypeNames = {{
+    {GAAdType::Undefined, "Undefined"},
+    {GAAdType::Video, "Video"},
+    {GAAdType::RewardedVideo, "RewardedVideo"},
+    {GAAdType::Playable, "Playable"},
+    {GAAdType::Interstitial, "Interstitial"},
+    {GAAdType::OfferWall, "OfferWall"},
+    {GAAdType::Banner, "Banner"},
+    {GAAdType::AppOpen, "AppOpen"},
+}};
+
+constexpr EnumNames<GAErrorSeverity, 6> kGAErrorSeverityNames = {{
+    {GAErrorSeverity::Undefined, "Undefined"},
+    {GAErrorSeverity::Debug, "Debug"},
+    {GAErrorSeverity::Info, "Info"},
+    {GAErrorSeverity::Warning, "Warning"},
+    {GAErrorSeverity::Error, "Error"},
+    {GAErrorSeverity::Critical, "Critical"},
+}};
+
+}  // namespace
+
 std::string_view GAProgressionStatusName(GAProgressionStatus status) {
-    switch (status) {
-        case GAProgressionStatus::Undefined:
-            return "Undefined";
-        case GAProgressionStatus::Start:
-            return "Start";
-        case GAProgressionStatus::Complete:
-            return "Complete";
-        case GAProgressionStatus::Fail:
-            return "Fail";
-    }
-    return "?";
+    return NameIn(kGAProgressionStatusNames, status);
 }
 
 std::string_view GAAdActionName(GAAdAction action) {
-    switch (action) {
-        case GAAdAction::Undefined:
-            return "Undefined";
-        case GAAdAction::Clicked:
-            return "Clicked";
-        case GAAdAction::Show:
-            return "Show";
-        case GAAdAction::FailedShow:
-            return "FailedShow";
-        case GAAdAction::RewardReceived:
-            return "RewardReceived";
-        case GAAdAction::Request:
-            return "Request";
-        case GAAdAction::Loaded:
-            return "Loaded";
-    }
-    return "?";
+    return NameIn(kGAAdActionNames, action);
 }
 
 std::string_view GAAdTypeName(GAAdType type) {
-    switch (type) {
-        case GAAdType::Undefined:
-            return "Undefined";
-        case GAAdType::Video:
-            return "Video";
-        case GAAdType::RewardedVideo:
-            return "RewardedVideo";
-        case GAAdType::Playable:
-            return "Playable";
-        case GAAdType::Interstitial:
-            return "Interstitial";
-        case GAAdType::OfferWall:
-            return "OfferWall";
-        case GAAdType::Banner:
-            return "Banner";
-        case GAAdType::AppOpen:
-            return "AppOpen";
-    }
-    return "?";
+    return NameIn(kGAAdTypeNames, type);
 }
 
 std::string_view GAErrorSeverityName(GAErrorSeverity severity) {
-    switch (severity) {
-        case GAErrorSeverity::Undefined:
-            return "Undefined";
-        case GAErrorSeverity::Debug:
-            return "Debug";
-        case GAErrorSeverity::Info:
-            return "Info";
-        case GAErrorSeverity::Warning:
-            return "Warning";
-        case GAErrorSeverity::Error:
-            return "Error";
-        case GAErrorSeverity::Critical:
-            return "Critical";
-    }
-    return "?";
+    return NameIn(kGAErrorSeverityNames, severity);
 }
 
 }  // namespace platform

@@ -1,19 +1,47 @@
 #include "platform/services/mediation_network.h"
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<MediationFormat, 4> kMediationFormatNames = {{
+    {MediationFormat::Banner, "BANNER"},
+    {MediationFormat::MRec, "MREC"},
+    {MediationFormat::Interstitial, "INTER"},
+    {MediationFormat::Rewarded, "REWARDED"},
+}};
+
+constexpr EnumNames<MediationErrorCode, 10> kMediationErrorCodeNames = {{
+    {MediationErrorCode::Unspecified, "Unspecified"},
+    {MediationErrorCode::NoFill, "NoFill"},
+    {MediationErrorCode::AdLoadFailed, "AdLoadFailed"},
+    {MediationErrorCode::AdDisplayFailed, "AdDisplayFailed"},
+    {MediationErrorCode::NetworkError, "NetworkError"},
+    {MediationErrorCode::NetworkTimeout, "NetworkTimeout"},
+    {MediationErrorCode::NoNetwork, "NoNetwork"},
+    {MediationErrorCode::FullscreenAdAlreadyShowing, "FullscreenAdAlreadyShowing"},
+    {MediationErrorCode::FullscreenAdNotReady, "FullscreenAdNotReady"},
+    {MediationErrorCode::NotInitialized, "NotInitialized"},
+}};
+
+constexpr EnumNames<MediationViewPosition, 9> kMediationViewPositionNames = {{
+    {MediationViewPosition::TopLeft, "TopLeft"},
+    {MediationViewPosition::TopCenter, "TopCenter"},
+    {MediationViewPosition::TopRight, "TopRight"},
+    {MediationViewPosition::Centered, "Centered"},
+    {MediationViewPosition::CenterLeft, "CenterLeft"},
+    {MediationViewPosition::CenterRight, "CenterRight"},
+    {MediationViewPosition::BottomLeft, "BottomLeft"},
+    {MediationViewPosition::BottomCenter, "BottomCenter"},
+    {MediationViewPosition::BottomRight, "BottomRight"},
+}};
+
+}  // namespace
+
 std::string_view MediationFormatName(MediationFormat format) {
-    switch (format) {
-        case MediationFormat::Banner:
-            return "BANNER";
-        case MediationFormat::MRec:
-            return "MREC";
-        case MediationFormat::Interstitial:
-            return "INTER";
-        case MediationFormat::Rewarded:
-            return "REWARDED";
-    }
-    return "?";
+    return NameIn(kMediationFormatNames, format);
 }
 
 bool ParseMediationFormat(std::string_view text, MediationFormat& out) {
@@ -35,53 +63,15 @@ bool IsMediationViewFormat(MediationFormat format) {
 }
 
 std::string_view MediationErrorCodeName(MediationErrorCode code) {
-    switch (code) {
-        case MediationErrorCode::Unspecified:
-            return "Unspecified";
-        case MediationErrorCode::NoFill:
-            return "NoFill";
-        case MediationErrorCode::AdLoadFailed:
-            return "AdLoadFailed";
-        case MediationErrorCode::AdDisplayFailed:
-            return "AdDisplayFailed";
-        case MediationErrorCode::NetworkError:
-            return "NetworkError";
-        case MediationErrorCode::NetworkTimeout:
-            return "NetworkTimeout";
-        case MediationErrorCode::NoNetwork:
-            return "NoNetwork";
-        case MediationErrorCode::FullscreenAdAlreadyShowing:
-            return "FullscreenAdAlreadyShowing";
-        case MediationErrorCode::FullscreenAdNotReady:
-            return "FullscreenAdNotReady";
-        case MediationErrorCode::NotInitialized:
-            return "NotInitialized";
-    }
-    return "?";
+    return NameIn(kMediationErrorCodeNames, code);
+}
+
+bool ParseMediationErrorCode(std::string_view text, MediationErrorCode& out) {
+    return ParseIn(kMediationErrorCodeNames, text, out);
 }
 
 std::string_view MediationViewPositionName(MediationViewPosition position) {
-    switch (position) {
-        case MediationViewPosition::TopLeft:
-            return "TopLeft";
-        case MediationViewPosition::TopCenter:
-            return "TopCenter";
-        case MediationViewPosition::TopRight:
-            return "TopRight";
-        case MediationViewPosition::Centered:
-            return "Centered";
-        case MediationViewPosition::CenterLeft:
-            return "CenterLeft";
-        case MediationViewPosition::CenterRight:
-            return "CenterRight";
-        case MediationViewPosition::BottomLeft:
-            return "BottomLeft";
-        case MediationViewPosition::BottomCenter:
-            return "BottomCenter";
-        case MediationViewPosition::BottomRight:
-            return "BottomRight";
-    }
-    return "?";
+    return NameIn(kMediationViewPositionNames, position);
 }
 
 }  // namespace platform

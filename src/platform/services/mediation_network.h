@@ -58,6 +58,8 @@ enum class MediationErrorCode {
 
 /// The code's name as the kit logs it ("NoFill", "NoNetwork", ...).
 std::string_view MediationErrorCodeName(MediationErrorCode code);
+/// The code named as MediationErrorCodeName gives it (scenario files); false when unknown.
+bool ParseMediationErrorCode(std::string_view text, MediationErrorCode& out);
 
 struct MediationErrorInfo {
     MediationErrorCode code = MediationErrorCode::Unspecified;

@@ -212,10 +212,7 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
 
     MediationUnitControls For(MediationFormat format, const std::string& adUnitId) const {
         std::lock_guard lock(mutex);
-        if (auto it = controls.units.find(adUnitId); it != controls.units.end()) return it->second;
-        if (auto it = controls.formats.find(format); it != controls.formats.end())
-            return it->second;
-        return {};
+        return controls.For(format, adUnitId);
     }
 
     MediationAdInfo Info(MediationFormat format, const std::string& adUnitId,
@@ -388,7 +385,9 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
 };
 
 MediationNetworkStandIn::MediationNetworkStandIn(ServiceContext& context)
-    : core_(std::make_shared<Core>(context)) {}
+    : core_(std::make_shared<Core>(context)) {
+    SteerThrough(core_->mutex, core_->controls);
+}
 
 // The worker is stopped by the context before the stand-ins go, so no answer still holds `core_`.
 MediationNetworkStandIn::~MediationNetworkStandIn() = default;
@@ -678,36 +677,6 @@ void MediationNetworkStandIn::SetViewPosition(MediationFormat format, const std:
     params["y"] = y;
     core_->ctx.Record(kService, "SetViewPosition", params);
     WithView(*core_, format, adUnitId, [&](Core::View& v) { v.point = std::pair{x, y}; });
-}
-
-void MediationNetworkStandIn::SetControls(MediationNetworkControls controls) {
-    std::lock_guard lock(core_->mutex);
-    core_->controls = std::move(controls);
-}
-
-MediationNetworkControls MediationNetworkStandIn::controls() const {
-    std::lock_guard lock(core_->mutex);
-    return core_->controls;
-}
-
-void MediationNetworkStandIn::SetInitialize(CallControl control) {
-    std::lock_guard lock(core_->mutex);
-    core_->controls.initialize = control;
-}
-
-void MediationNetworkStandIn::SetFormat(MediationFormat format, MediationUnitControls controls) {
-    std::lock_guard lock(core_->mutex);
-    core_->controls.formats[format] = std::move(controls);
-}
-
-void MediationNetworkStandIn::SetUnit(const std::string& adUnitId, MediationUnitControls controls) {
-    std::lock_guard lock(core_->mutex);
-    core_->controls.units[adUnitId] = std::move(controls);
-}
-
-MediationUnitControls MediationNetworkStandIn::ControlsFor(MediationFormat format,
-                                                           const std::string& adUnitId) const {
-    return core_->For(format, adUnitId);
 }
 
 std::optional<MediationNetworkStandIn::ShowingAd> MediationNetworkStandIn::showing() const {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/services/ad_behaviour.h"
+#include "platform/services/ad_network_controls.h"
 #include "platform/services/ad_show_surface.h"
 #include "platform/services/call_control.h"
 #include "platform/services/mediation_network.h"
@@ -41,16 +42,13 @@ struct MediationUnitControls {
     std::string revenuePrecision = "estimated";
 };
 
-struct MediationNetworkControls {
-    CallControl initialize{Outcome::Succeed, Latency::Seconds(0.25)};
+struct MediationNetworkControls : AdNetworkControls<MediationFormat, MediationUnitControls> {
+    /// What the SDK reports about itself once initialised.
     MediationSdkConfiguration configuration;
-    /// Per format; a format not listed behaves as MediationUnitControls{}.
-    std::map<MediationFormat, MediationUnitControls> formats;
-    /// Per ad-unit id, over the format's controls.
-    std::map<std::string, MediationUnitControls> units;
 };
 
-class MediationNetworkStandIn : public MediationNetwork {
+class MediationNetworkStandIn : public MediationNetwork,
+                                public AdNetworkSteering<MediationNetworkControls> {
 public:
     explicit MediationNetworkStandIn(ServiceContext& context);
     ~MediationNetworkStandIn() override;
@@ -81,13 +79,8 @@ public:
     void SetViewPosition(MediationFormat format, const std::string& adUnitId, float x,
                          float y) override;
 
-    // Controls.
-    void SetControls(MediationNetworkControls controls);
-    MediationNetworkControls controls() const;
-    void SetInitialize(CallControl control);
-    void SetFormat(MediationFormat format, MediationUnitControls controls);
-    void SetUnit(const std::string& adUnitId, MediationUnitControls controls);
-    MediationUnitControls ControlsFor(MediationFormat format, const std::string& adUnitId) const;
+    // Controls: SetControls, controls, SetInitialize, SetFormat, SetUnit, ControlsFor
+    // (AdNetworkSteering).
 
     // State, for tests and the renderer.
     struct ShowingAd {

@@ -1,19 +1,22 @@
 #include "platform/services/remote_analytics_service.h"
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<AnalyticsConsentType, 4> kAnalyticsConsentTypeNames = {{
+    {AnalyticsConsentType::AdStorage, "AdStorage"},
+    {AnalyticsConsentType::AnalyticsStorage, "AnalyticsStorage"},
+    {AnalyticsConsentType::AdUserData, "AdUserData"},
+    {AnalyticsConsentType::AdPersonalization, "AdPersonalization"},
+}};
+
+}  // namespace
+
 std::string_view AnalyticsConsentTypeName(AnalyticsConsentType type) {
-    switch (type) {
-        case AnalyticsConsentType::AdStorage:
-            return "AdStorage";
-        case AnalyticsConsentType::AnalyticsStorage:
-            return "AnalyticsStorage";
-        case AnalyticsConsentType::AdUserData:
-            return "AdUserData";
-        case AnalyticsConsentType::AdPersonalization:
-            return "AdPersonalization";
-    }
-    return "?";
+    return NameIn(kAnalyticsConsentTypeNames, type);
 }
 
 std::string_view AnalyticsConsentStatusName(AnalyticsConsentStatus status) {

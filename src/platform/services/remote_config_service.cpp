@@ -8,11 +8,13 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
 namespace {
 
-constexpr std::array<std::pair<DependencyStatus, std::string_view>, 8> kDependencyNames = {{
+constexpr EnumNames<DependencyStatus, 8> kDependencyNames = {{
     {DependencyStatus::Available, "Available"},
     {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
     {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
@@ -48,18 +50,11 @@ bool ParseDouble(std::string_view s, double& out) {
 }  // namespace
 
 std::string_view DependencyStatusName(DependencyStatus status) {
-    for (auto& [s, name] : kDependencyNames)
-        if (s == status) return name;
-    return "?";
+    return NameIn(kDependencyNames, status);
 }
 
 bool ParseDependencyStatus(std::string_view text, DependencyStatus& out) {
-    for (auto& [s, name] : kDependencyNames)
-        if (name == text) {
-            out = s;
-            return true;
-        }
-    return false;
+    return ParseIn(kDependencyNames, text, out);
 }
 
 std::string RemoteDefaultText(const RemoteDefault& value) {
@@ -73,16 +68,30 @@ std::string RemoteDefaultText(const RemoteDefault& value) {
     return std::visit(Visitor{}, value);
 }
 
+namespace {
+
+constexpr EnumNames<ValueSource, 3> kValueSourceNames = {{
+    {ValueSource::StaticValue, "StaticValue"},
+    {ValueSource::DefaultValue, "DefaultValue"},
+    {ValueSource::RemoteValue, "RemoteValue"},
+}};
+
+constexpr EnumNames<LastFetchStatus, 3> kLastFetchStatusNames = {{
+    {LastFetchStatus::Success, "Success"},
+    {LastFetchStatus::Failure, "Failure"},
+    {LastFetchStatus::Pending, "Pending"},
+}};
+
+constexpr EnumNames<FetchFailureReason, 3> kFetchFailureReasonNames = {{
+    {FetchFailureReason::Invalid, "Invalid"},
+    {FetchFailureReason::Throttled, "Throttled"},
+    {FetchFailureReason::Error, "Error"},
+}};
+
+}  // namespace
+
 std::string_view ValueSourceName(ValueSource source) {
-    switch (source) {
-        case ValueSource::StaticValue:
-            return "StaticValue";
-        case ValueSource::DefaultValue:
-            return "DefaultValue";
-        case ValueSource::RemoteValue:
-            return "RemoteValue";
-    }
-    return "?";
+    return NameIn(kValueSourceNames, source);
 }
 
 bool ConfigValue::BooleanValue() const {
@@ -110,27 +119,11 @@ double ConfigValue::DoubleValue() const {
 }
 
 std::string_view LastFetchStatusName(LastFetchStatus status) {
-    switch (status) {
-        case LastFetchStatus::Success:
-            return "Success";
-        case LastFetchStatus::Failure:
-            return "Failure";
-        case LastFetchStatus::Pending:
-            return "Pending";
-    }
-    return "?";
+    return NameIn(kLastFetchStatusNames, status);
 }
 
 std::string_view FetchFailureReasonName(FetchFailureReason reason) {
-    switch (reason) {
-        case FetchFailureReason::Invalid:
-            return "Invalid";
-        case FetchFailureReason::Throttled:
-            return "Throttled";
-        case FetchFailureReason::Error:
-            return "Error";
-    }
-    return "?";
+    return NameIn(kFetchFailureReasonNames, reason);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/core/enum_names.h"
 #include "platform/services/service_context.h"
 #include "platform/services/service_names.h"
 
@@ -12,48 +13,38 @@ namespace {
 
 constexpr std::string_view kService = service_names::kRemoteConfig;
 
+namespace {
+
+constexpr EnumNames<RemoteConfigLogLevel, 6> kLogLevelNames = {{
+    {RemoteConfigLogLevel::Verbose, "Verbose"},
+    {RemoteConfigLogLevel::Debug, "Debug"},
+    {RemoteConfigLogLevel::Info, "Info"},
+    {RemoteConfigLogLevel::Warning, "Warning"},
+    {RemoteConfigLogLevel::Error, "Error"},
+    {RemoteConfigLogLevel::Assert, "Assert"},
+}};
+
+constexpr EnumNames<FetchOutcome, 4> kFetchOutcomeNames = {{
+    {FetchOutcome::Success, "success"},
+    {FetchOutcome::Throttled, "throttled"},
+    {FetchOutcome::Pending, "pending"},
+    {FetchOutcome::Failed, "failed"},
+}};
+
+}  // namespace
+
 std::string_view LogLevelName(RemoteConfigLogLevel level) {
-    switch (level) {
-        case RemoteConfigLogLevel::Verbose:
-            return "Verbose";
-        case RemoteConfigLogLevel::Debug:
-            return "Debug";
-        case RemoteConfigLogLevel::Info:
-            return "Info";
-        case RemoteConfigLogLevel::Warning:
-            return "Warning";
-        case RemoteConfigLogLevel::Error:
-            return "Error";
-        case RemoteConfigLogLevel::Assert:
-            return "Assert";
-    }
-    return "?";
+    return NameIn(kLogLevelNames, level);
 }
 
 }  // namespace
 
 std::string_view FetchOutcomeName(FetchOutcome outcome) {
-    switch (outcome) {
-        case FetchOutcome::Success:
-            return "success";
-        case FetchOutcome::Throttled:
-            return "throttled";
-        case FetchOutcome::Pending:
-            return "pending";
-        case FetchOutcome::Failed:
-            return "failed";
-    }
-    return "?";
+    return NameIn(kFetchOutcomeNames, outcome);
 }
 
 bool ParseFetchOutcome(std::string_view text, FetchOutcome& out) {
-    for (FetchOutcome o : {FetchOutcome::Success, FetchOutcome::Throttled, FetchOutcome::Pending,
-                           FetchOutcome::Failed})
-        if (FetchOutcomeName(o) == text) {
-            out = o;
-            return true;
-        }
-    return false;
+    return ParseIn(kFetchOutcomeNames, text, out);
 }
 
 struct RemoteConfigStandIn::Core {

@@ -3,10 +3,12 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
 namespace {
-constexpr std::array<std::pair<ReviewErrorCode, std::string_view>, 5> kNames = {{
+constexpr EnumNames<ReviewErrorCode, 5> kNames = {{
     {ReviewErrorCode::NoError, "NoError"},
     {ReviewErrorCode::ServiceNotAvailable, "ServiceNotAvailable"},
     {ReviewErrorCode::NetworkError, "NetworkError"},
@@ -16,18 +18,11 @@ constexpr std::array<std::pair<ReviewErrorCode, std::string_view>, 5> kNames = {
 }  // namespace
 
 std::string_view ReviewErrorCodeName(ReviewErrorCode code) {
-    for (auto& [c, name] : kNames)
-        if (c == code) return name;
-    return "?";
+    return NameIn(kNames, code);
 }
 
 bool ParseReviewErrorCode(std::string_view text, ReviewErrorCode& out) {
-    for (auto& [c, name] : kNames)
-        if (name == text) {
-            out = c;
-            return true;
-        }
-    return false;
+    return ParseIn(kNames, text, out);
 }
 
 }  // namespace platform

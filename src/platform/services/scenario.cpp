@@ -100,36 +100,10 @@ std::vector<std::string_view> AdKeys() {
             "show_error"};
 }
 
-bool ParseFirstErrorCode(std::string_view text, FirstAdErrorCode& out) {
-    static constexpr std::pair<FirstAdErrorCode, std::string_view> kCodes[] = {
-        {FirstAdErrorCode::InternalError, "InternalError"},
-        {FirstAdErrorCode::InvalidRequest, "InvalidRequest"},
-        {FirstAdErrorCode::NetworkError, "NetworkError"},
-        {FirstAdErrorCode::NoFill, "NoFill"},
-        {FirstAdErrorCode::AdAlreadyUsed, "AdAlreadyUsed"}};
-    for (auto& [c, name] : kCodes)
-        if (name == text) {
-            out = c;
-            return true;
-        }
-    return false;
-}
-
-bool ParseMediationErrorCode(std::string_view text, MediationErrorCode& out) {
-    for (int i = 0; i <= static_cast<int>(MediationErrorCode::NotInitialized); ++i) {
-        auto c = static_cast<MediationErrorCode>(i);
-        if (MediationErrorCodeName(c) == text) {
-            out = c;
-            return true;
-        }
-    }
-    return false;
-}
-
 void ReadFirstError(const Node& r, std::string_view key, FirstAdError& out) {
     auto e = r.Child(key);
     if (!e || !e->Object({"code", "message", "response_info"})) return;
-    e->Enum("code", out.code, ParseFirstErrorCode,
+    e->Enum("code", out.code, ParseFirstAdErrorCode,
             "\"InternalError\", \"InvalidRequest\", \"NetworkError\", \"NoFill\", "
             "\"AdAlreadyUsed\"");
     e->String("message", out.message);

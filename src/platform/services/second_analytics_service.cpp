@@ -1,23 +1,24 @@
 #include "platform/services/second_analytics_service.h"
 
+#include "platform/core/enum_names.h"
+
 namespace platform {
 
+namespace {
+
+constexpr EnumNames<SecondAnalyticsAdType, 6> kSecondAnalyticsAdTypeNames = {{
+    {SecondAnalyticsAdType::Banner, "Banner"},
+    {SecondAnalyticsAdType::Interstitial, "Interstitial"},
+    {SecondAnalyticsAdType::Mrec, "Mrec"},
+    {SecondAnalyticsAdType::Native, "Native"},
+    {SecondAnalyticsAdType::Rewarded, "Rewarded"},
+    {SecondAnalyticsAdType::Other, "Other"},
+}};
+
+}  // namespace
+
 std::string_view SecondAnalyticsAdTypeName(SecondAnalyticsAdType type) {
-    switch (type) {
-        case SecondAnalyticsAdType::Banner:
-            return "Banner";
-        case SecondAnalyticsAdType::Interstitial:
-            return "Interstitial";
-        case SecondAnalyticsAdType::Mrec:
-            return "Mrec";
-        case SecondAnalyticsAdType::Native:
-            return "Native";
-        case SecondAnalyticsAdType::Rewarded:
-            return "Rewarded";
-        case SecondAnalyticsAdType::Other:
-            return "Other";
-    }
-    return "?";
+    return NameIn(kSecondAnalyticsAdTypeNames, type);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/enum_names.h"
 #include "platform/math/vector.h"
 
 namespace platform {
@@ -136,17 +137,47 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
+namespace {
+
+constexpr EnumNames<Ease, 32> kEaseNames = {{
+    {Ease::Linear, "Linear"},
+    {Ease::InSine, "InSine"},
+    {Ease::OutSine, "OutSine"},
+    {Ease::InOutSine, "InOutSine"},
+    {Ease::InQuad, "InQuad"},
+    {Ease::OutQuad, "OutQuad"},
+    {Ease::InOutQuad, "InOutQuad"},
+    {Ease::InCubic, "InCubic"},
+    {Ease::OutCubic, "OutCubic"},
+    {Ease::InOutCubic, "InOutCubic"},
+    {Ease::InQuart, "InQuart"},
+    {Ease::OutQuart, "OutQuart"},
+    {Ease::InOutQuart, "InOutQuart"},
+    {Ease::InExpo, "InExpo"},
+    {Ease::OutExpo, "OutExpo"},
+    {Ease::InOutExpo, "InOutExpo"},
+    {Ease::InCirc, "InCirc"},
+    {Ease::OutCirc, "OutCirc"},
+    {Ease::InOutCirc, "InOutCirc"},
+    {Ease::InBack, "InBack"},
+    {Ease::OutBack, "OutBack"},
+    {Ease::InOutBack, "InOutBack"},
+    {Ease::InElastic, "InElastic"},
+    {Ease::OutElastic, "OutElastic"},
+    {Ease::InOutElastic, "InOutElastic"},
+    {Ease::InBounce, "InBounce"},
+    {Ease::OutBounce, "OutBounce"},
+    {Ease::InOutBounce, "InOutBounce"},
+    {Ease::Flash, "Flash"},
+    {Ease::InFlash, "InFlash"},
+    {Ease::OutFlash, "OutFlash"},
+    {Ease::InOutFlash, "InOutFlash"},
+}};
+
+}  // namespace
+
 std::string_view EaseName(Ease ease) {
-    static constexpr std::string_view kNames[] = {
-        "Linear",       "InSine",     "OutSine",   "InOutSine",   "InQuad",    "OutQuad",
-        "InOutQuad",    "InCubic",    "OutCubic",  "InOutCubic",  "InQuart",   "OutQuart",
-        "InOutQuart",   "InExpo",     "OutExpo",   "InOutExpo",   "InCirc",    "OutCirc",
-        "InOutCirc",    "InBack",     "OutBack",   "InOutBack",   "InElastic", "OutElastic",
-        "InOutElastic", "InBounce",   "OutBounce", "InOutBounce", "Flash",     "InFlash",
-        "OutFlash",     "InOutFlash",
-    };
-    auto i = static_cast<size_t>(ease);
-    return i < std::size(kNames) ? kNames[i] : "?";
+    return NameIn(kEaseNames, ease);
 }
 
 }  // namespace platform
