@@ -136,7 +136,7 @@ def header():
                       [call(MENU, "MainMenuManager_script", "ShowRewardedVideo")],
                       pos=[-520, 0], size=[220, 60], sprite="btn_video", font=24)
     o.append(ui("settingsBtn", "SettingsButton", "header", [
-        image("btn_settings"), button(show("settingsPanel"), click_sound("ScreenPop"))],
+        image("btn_settings"), button(show("settingsPanel"))],
         pos=[600, 0], size=[60, 60]))
     return o
 
@@ -350,6 +350,7 @@ def settings_panel():
     p = "settingsPanel"
     o = [ui(p, "SettingsPanel", "menuCanvas", [
         image("panel_backdrop", color=[0, 0, 0, 0.6]),
+        {"type": "ScreenPopSound_Script", "fields": {"SoundVal": "ScreenPop"}},
         {"type": "Settings_Script", "fields": {
             "BtnMusic": ref("musicBtn", "Button"), "BtnSound": ref("soundBtn", "Button"),
             "BtnVibration": ref("vibrationBtn", "Button"),

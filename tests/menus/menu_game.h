@@ -19,6 +19,7 @@
 #include "kit/startup/sdk_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/services/services.h"
 #include "platform/ui/ui_driver.h"
 
 namespace menu_test {
@@ -62,8 +63,12 @@ public:
 
 struct MenuGame {
     /// Runs the first scene; `before` writes stored keys as an earlier run left them.
-    explicit MenuGame(const std::function<void(platform::KeyValueStore&)>& before = {}) {
+    explicit MenuGame(const std::function<void(platform::KeyValueStore&)>& before = {})
+        : engine(Config()) {
         game::RegisterGameComponents(engine.registry());
+        // The stand-ins answer on their own threads; each frame waits for what is due, so a
+        // run repeats exactly.
+        engine.Module<platform::Services>().SetSettleEachFrame(true);
         if (before) before(engine.prefs());
         engine.scenes().LoadScene(0);
         engine.Tick(1.0 / 60);
@@ -73,6 +78,13 @@ struct MenuGame {
             sdk->adsManager = platform::RefTo(ads);
             this->ads = &ads;
         }
+    }
+
+    static platform::EngineConfig Config() {
+        platform::EngineConfig c;
+        c.logFile = false;
+        c.settleThreads = true;
+        return c;
     }
 
     int activeScene() { return engine.scenes().GetActiveScene()->buildIndex; }
