@@ -1,6 +1,7 @@
 // The main-menu scene as shipped: every screen reached by touches and left again, the lobby
 // camera following the shop screens, the settings panel, and the try-pack offer of the mission
 // scene on the loader's offer levels only.
+#include "game/core/audio_manager.h"
 #include "game/core/gameplay_manager.h"
 #include "game/menus/camera_focus_scripts.h"
 #include "game/menus/try_weapon_and_bullet_script.h"
@@ -74,8 +75,13 @@ TEST(MenuScene, TheSettingsPanelShowsAndStoresTheSettings) {
     ASSERT_TRUE(game.RunUntilScene(kMainMenu));
     game.Tap(kHeader + "/SettingsButton");
     const std::string box = kSettings + "/Panel";
+    auto* audio = game::core::Audio_Manager::Class(game.engine).instance.get();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_GT(audio->FindEntry("MenuBG")->source->volume, 0.f);
     game.Tap(box + "/MusicButton");
     EXPECT_EQ(game.Stored("_Music"), 0);
+    EXPECT_EQ(audio->FindEntry("MenuBG")->source->volume, 0.f) << "the menu music is muted";
+    EXPECT_GT(audio->FindEntry("ScreenChange")->source->volume, 0.f) << "sounds play on";
     game.Tap(box + "/VibrationButton");
     EXPECT_EQ(game.Stored("_Vibration"), 0);
     ASSERT_TRUE(UiDriver::SetSlider(game.engine, box + "/SensitivitySlider", 0.1f));
