@@ -56,6 +56,9 @@ struct RampCase {
     float via;
     float end;
     float speed;
+    /// The animator's stance state during the ramp and after it.
+    const char* pose;
+    const char* stance;
 };
 
 class StanceRamp : public ::testing::TestWithParam<RampCase> {};
@@ -69,11 +72,19 @@ TEST_P(StanceRamp, MoveTypeRampsInSeventeenStepsThenJumps) {
     w.engine.RunFor(10, 60, [&] { return w.DistanceTo(0) < 1.f; });
     w.animator->SetFloat("MoveType", c.from);
     ReachPoint(w, 0);
+    const int layer = w.animator->GetLayerIndex("Stance");
+    ASSERT_GE(layer, 0);
     std::vector<float> seen{MoveType(w)};
+    std::vector<std::string> states;
     for (int i = 0; i < 20; ++i) {
         w.Frames(1);
         seen.push_back(MoveType(w));
+        states.push_back(w.animator->IsInTransition(layer)
+                             ? w.animator->GetNextAnimatorStateInfo(layer).name
+                             : w.animator->GetCurrentAnimatorStateInfo(layer).name);
     }
+    EXPECT_EQ(states[8], c.via == kInstant ? c.stance : c.pose) << "the pose between stances";
+    EXPECT_EQ(states.back(), c.stance);
     EXPECT_FLOAT_EQ(w.movement->WalkingSpeed, c.speed);
     if (c.via == kInstant) {
         for (float v : seen)
@@ -88,18 +99,26 @@ TEST_P(StanceRamp, MoveTypeRampsInSeventeenStepsThenJumps) {
         EXPECT_FLOAT_EQ(seen[k], c.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StanceRamp,
-    ::testing::Values(RampCase{"StandStays", 0.f, MovePointType::Standing, kInstant, 0.f, 3.5f},
-                      RampCase{"CrouchToStand", 0.3f, MovePointType::Standing, 0.2f, 0.f, 3.5f},
-                      RampCase{"ProneToStand", 0.6f, MovePointType::Standing, 0.7f, 0.f, 3.5f},
-                      RampCase{"StandToCrouch", 0.f, MovePointType::Crouch, 0.1f, 0.3f, 2.5f},
-                      RampCase{"CrouchStays", 0.3f, MovePointType::Crouch, kInstant, 0.3f, 2.5f},
-                      RampCase{"ProneToCrouch", 0.6f, MovePointType::Crouch, 0.5f, 0.3f, 2.5f},
-                      RampCase{"StandToProne", 0.f, MovePointType::Prone, -0.1f, 0.6f, 1.5f},
-                      RampCase{"CrouchToProne", 0.3f, MovePointType::Prone, 0.4f, 0.6f, 1.5f},
-                      RampCase{"ProneStays", 0.6f, MovePointType::Prone, kInstant, 0.6f, 1.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, StanceRamp,
+                         ::testing::Values(RampCase{"StandStays", 0.f, MovePointType::Standing,
+                                                    kInstant, 0.f, 3.5f, "", "Stand"},
+                                           RampCase{"CrouchToStand", 0.3f, MovePointType::Standing,
+                                                    0.2f, 0.f, 3.5f, "CrouchToStand", "Stand"},
+                                           RampCase{"ProneToStand", 0.6f, MovePointType::Standing,
+                                                    0.7f, 0.f, 3.5f, "ProneToStand", "Stand"},
+                                           RampCase{"StandToCrouch", 0.f, MovePointType::Crouch,
+                                                    0.1f, 0.3f, 2.5f, "StandToCrouch", "Crouch"},
+                                           RampCase{"CrouchStays", 0.3f, MovePointType::Crouch,
+                                                    kInstant, 0.3f, 2.5f, "", "Crouch"},
+                                           RampCase{"ProneToCrouch", 0.6f, MovePointType::Crouch,
+                                                    0.5f, 0.3f, 2.5f, "ProneToCrouch", "Crouch"},
+                                           RampCase{"StandToProne", 0.f, MovePointType::Prone,
+                                                    -0.1f, 0.6f, 1.5f, "StandToProne", "Prone"},
+                                           RampCase{"CrouchToProne", 0.3f, MovePointType::Prone,
+                                                    0.4f, 0.6f, 1.5f, "CrouchToProne", "Prone"},
+                                           RampCase{"ProneStays", 0.6f, MovePointType::Prone,
+                                                    kInstant, 0.6f, 1.5f, "", "Prone"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Movement, AStanceAskedForDuringARampIsIgnored) {
     PlayerWorld w;
