@@ -25,9 +25,9 @@ Design:
     explosives in the larger environments), spare bullets fall from 5 (levels 1 to 5 are
     unlimited anyway) to 1, coins rise. From level 6 on every mission has at least as many
     bullets as enemies.
-  * Later features fill the spawn points and read the move-point details; the components they
-    bring (movement, firing, move-point details, spawners) are emitted once their type names are
-    listed in LANDED_COMPONENTS, with the template names of SPAWN_TEMPLATES.
+  * The mission pieces fill the spawn points and read the move-point details; their components
+    (movement, firing, move-point details, spawners) are optional in the scenes and emitted for
+    the type names listed in EMITTED_COMPONENTS, with the template names of SPAWN_TEMPLATES.
 
 Usage: tools/make_missions.py [repo_root]   (default: the repository holding this script)
 """
@@ -40,8 +40,8 @@ from pathlib import Path
 
 import loadout_content
 
-# Component types of later features that scene files may name once they exist.
-LANDED_COMPONENTS = {"PlayerMovement", "FiringSystem", "MovePointDetails", "SimpleEnemy"}
+# The optional component types the generator writes into the scenes.
+EMITTED_COMPONENTS = {"PlayerMovement", "FiringSystem", "MovePointDetails", "SimpleEnemy"}
 
 OLD_SET_MISSIONS = 36
 NEW_SET_MISSIONS = 56
@@ -495,7 +495,7 @@ def env_scene(env):
     objs.append({"id": "chestSpawn", "name": "ChestBoxTargetToSpawnPos", "parent": "spawnPoints",
                  "position": pts["chest"]})
     objs += spawners(env, {gid: len(points) for gid, _, _, points in groups})
-    if "EnemySpwaner_Script" not in LANDED_COMPONENTS and "SimpleEnemy" in LANDED_COMPONENTS:
+    if "EnemySpwaner_Script" not in EMITTED_COMPONENTS and "SimpleEnemy" in EMITTED_COMPONENTS:
         # Without the spawner every enemy point holds a soldier from the start.
         for i, p in enumerate(pts["enemy"]):
             objs.append({"id": f"soldier{i}", "template": "SimpleSoldier", "position": p,
@@ -509,7 +509,7 @@ SPAWN_TEMPLATES = {"Enemys": [], "LastEnemy": "", "Hostages": [], "Explosives": 
 
 
 def spawners(env, counts):
-    """The spawner components over the spawn points, once the spawners exist."""
+    """The spawner components over the spawn points, for the spawner types emitted."""
     objs = []
     s = env["spawns"]
 
@@ -517,7 +517,7 @@ def spawners(env, counts):
         return [{"ref": f"{gid}{i}"} for i in range(counts[gid])]
 
     enemy = s["enemy"]
-    if "EnemySpwaner_Script" in LANDED_COMPONENTS:
+    if "EnemySpwaner_Script" in EMITTED_COMPONENTS:
         objs.append({"id": "enemySpawner", "name": "EnemySpawner", "components": [{
             "type": "EnemySpwaner_Script", "fields": {
                 "Enemys": SPAWN_TEMPLATES["Enemys"], "LastEnemy": SPAWN_TEMPLATES["LastEnemy"],
@@ -534,12 +534,12 @@ def spawners(env, counts):
              "ExplosiveSpwanPoints"),
             ("InteractableSpwaner", "interactableSpawns", "TotalNumberOfInteractables",
              "Interactables", "InteractablesSpwanPoints")):
-        if kind in LANDED_COMPONENTS and s[count_field] > 0:
+        if kind in EMITTED_COMPONENTS and s[count_field] > 0:
             objs.append({"id": kind[0].lower() + kind[1:], "name": kind, "components": [{
                 "type": kind, "fields": {templates: SPAWN_TEMPLATES[templates],
                                          count_field: s[count_field],
                                          points_field: points(gid)}}]})
-    if "ChestBoxTargetSpawner" in LANDED_COMPONENTS:
+    if "ChestBoxTargetSpawner" in EMITTED_COMPONENTS:
         objs.append({"id": "chestSpawner", "name": "ChestBoxTargetSpawner", "components": [{
             "type": "ChestBoxTargetSpawner", "fields": {
                 "ChestBoxTargetPrefab": SPAWN_TEMPLATES["ChestBoxTargetPrefab"],
@@ -657,7 +657,7 @@ def route_objects(envs):
                      "rotation": [0, longest["start"]["yaw"], 0]})
         for i, m in enumerate(longest["movePoints"]):
             o = {"id": f"{rid}_move{i}", "parent": rid, "position": m["position"]}
-            if "MovePointDetails" in LANDED_COMPONENTS:
+            if "MovePointDetails" in EMITTED_COMPONENTS:
                 o["components"] = [{"type": "MovePointDetails", "fields": m["details"]}]
             objs.append(o)
         for i, p in enumerate(longest["enemyPoints"]):
@@ -665,7 +665,7 @@ def route_objects(envs):
         for e in sorted(mine, key=lambda e: e["firingPositions"]):
             o = {"id": f"{rid}_end{e['firingPositions']}", "parent": rid,
                  "position": e["route"]["end"]["position"]}
-            if "MovePointDetails" in LANDED_COMPONENTS:
+            if "MovePointDetails" in EMITTED_COMPONENTS:
                 o["components"] = [{"type": "MovePointDetails",
                                     "fields": e["route"]["end"]["details"]}]
             objs.append(o)
@@ -705,14 +705,14 @@ def loader_objects(mset, loader_id, loader_name, envs, win_next, win_2x):
             "WinMoney": m["WinMoney"], "LoseMoney": m["LoseMoney"],
             "IsSlowMoTutorial": m["IsSlowMoTutorial"],
         }
-        if "PlayerMovement" in LANDED_COMPONENTS:
+        if "PlayerMovement" in EMITTED_COMPONENTS:
             fields["ThePlayer"] = ref("rig", "PlayerMovement")
             fields["SlowMoBulletObj"] = ref("rig/slowMoBullet", "slowmobullet")
         name = "TestMission" if m.get("test") else f"Mission_{m['level']}"
         mid = f"{loader_id}_m{m['position']}"
         objs.append({"id": mid, "name": name, "parent": loader_id, "active": False,
                      "components": [{"type": "MissionDataSetter", "fields": fields}]})
-        if m["level"] == TUTORIAL_LEVEL and "PlayerMovement" in LANDED_COMPONENTS:
+        if m["level"] == TUTORIAL_LEVEL and "PlayerMovement" in EMITTED_COMPONENTS:
             # The first mission teaches the controls; the hints start with the mission object.
             objs.append({"id": f"{mid}_tutorial", "name": "Tutorial", "parent": mid,
                          "components": [
@@ -887,9 +887,9 @@ def game_manager_object():
             "LoseVoices": ["lose_voice_1", "lose_voice_2"],
             "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
             **({"playerMovement": ref("rig", "PlayerMovement")}
-               if "PlayerMovement" in LANDED_COMPONENTS else {}),
+               if "PlayerMovement" in EMITTED_COMPONENTS else {}),
             **({"firingSystem": ref("rig/gunCamera", "FiringSystem")}
-               if "FiringSystem" in LANDED_COMPONENTS else {}),
+               if "FiringSystem" in EMITTED_COMPONENTS else {}),
             "OldMissionLoader": ref("oldLoader"),
             "oldWinpanelUI": ref("oldWinUI"), "oldLosepanelUI": ref("oldLoseUI"),
             "NewMissionLoader": ref("newLoader"),

@@ -115,7 +115,7 @@ public:
     void StartTimerFunction() override { log->Note(engine(), "StartTimerFunction"); }
 };
 
-/// Every later kit part as a fake on one object, wired into `sdk`.
+/// Every kit part the start-up calls, as a fake on one object, wired into `sdk`.
 struct StartFakes {
     FakeStartAds* ads;
     FakeAdMobManager* admob;
@@ -127,7 +127,7 @@ struct StartFakes {
 
 template <class SDK>
 StartFakes AddStartFakes(platform::Engine& engine, SDK& sdk, StepLog& log) {
-    auto& object = engine.CreateObject("LaterKitParts");
+    auto& object = engine.CreateObject("KitParts");
     StartFakes f{
         &object.AddComponent<FakeStartAds>(),       &object.AddComponent<FakeAdMobManager>(),
         &object.AddComponent<FakeMaxManager>(),     &object.AddComponent<FakeStartRemoteValues>(),

@@ -40,7 +40,7 @@ using platform::GameObject;
 using platform::Ref;
 using platform::RefTo;
 
-/// Every call that leaves the mission code for the kit or a later piece, in order.
+/// Every call that leaves the mission code for the kit or a mission piece, in order.
 using CallLog = std::vector<std::string>;
 
 class RecordingAds : public KorvaneMediation::AdsManagerPort {

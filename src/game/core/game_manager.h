@@ -3,12 +3,13 @@
 // when bullets have run out, plays the short slow motion after each kill and runs the two
 // endings with their coin rewards, screens, sounds and reports.
 //
-// One session per load of the controller scene, reachable through `instance`. `IsGameEnd` and
-// `IsGameWon` are class-level hand-offs read by every mission piece. A mission ends once: after
+// One session per load of the controller scene, reachable through `Class(engine).instance`.
+// `IsGameEnd` and `IsGameWon` are class-level hand-offs read by every mission piece, held per
+// engine. A mission ends once: after
 // a victory or a defeat has begun (or a hostage was lost), no second ending, payout or revive
 // panel can follow. The time scale is put back to 1 when the session goes while its slow motion
-// runs, so leaving a mission never carries slow motion into the next scene. Pieces of later
-// features are reached through the ports of mission_ports.h and skipped while absent; the
+// runs, so leaving a mission never carries slow motion into the next scene. The mission pieces
+// are reached through the ports of mission_ports.h, each optional (skipped while absent); the
 // on-screen indicators are the engine's Indicators module, whose camera is switched every frame.
 #pragma once
 

@@ -1,15 +1,16 @@
 // mission_ports.h: the seams between the mission loader and session (and the main menu) and the
-// pieces that are written after them (player movement, firing, bullet camera, victory multiplier,
-// ad placements, perk bullets, chest and key).
+// mission pieces they drive (player movement, firing, bullet camera, victory multiplier, ad
+// placements, perk bullets, chest and key).
 //
-// Each later piece derives its component from the port here and keeps the names it declares, so
-// the loader and the session reach it through a scene link or a type search without knowing the
+// Each piece derives its component from the port here and keeps the names it declares, so the
+// loader and the session reach it through a scene link or a type search without knowing the
 // concrete class:
 //
 //   class PlayerMovement : public PlayerMovementPort { ... };   // fields come from the port
 //   class slowmobullet : public SlowMoBulletPort { ... };       // lstbult is the port's flag
 //
-// While a piece is absent its link reads as none and the step that needs it is skipped; a search
+// Every piece is optional: while one is absent its link reads as none and the step that needs it
+// is skipped; a search
 // (`engine.FindObjectOfType<AdsOverlayPort>()`) answers nullptr. Ports hold only what the mission
 // code reads or writes.
 #pragma once

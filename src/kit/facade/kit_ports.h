@@ -1,7 +1,7 @@
 // kit_ports.h: the seams between the facade CustomAdsScript and the kit parts behind it.
 //
-// The facade is written before the rest of the kit. It sees each part it forwards to through one
-// narrow interface here, which that part implements when it is written:
+// The facade sees each part it forwards to through one narrow interface here, which that part
+// implements, so the facade depends on no part's class:
 //
 //   class SDKManager : public SDKManagerPort { ... };        // kit start-up, a scene component
 //   class AdsManager : public AdsManagerPort { ... };        // reached through SDKManager
@@ -10,9 +10,9 @@
 //
 // The scene parts are reached as in the scene: the facade's `sDKManager` field, then the two
 // accessors of SDKManagerPort. The class-level analytics side has no scene object, so it is
-// installed once per run in the KitSeams module. A part that is absent (an unset field, a
-// nullptr, an empty hook) is skipped, and the facade answers as for an absent component: requests
-// do nothing, queries answer false, 0 or empty.
+// installed once per run in the KitSeams module. Every part is optional: one that is absent (an
+// unset field, a nullptr, an empty hook) is skipped, and the facade answers as for an absent
+// component: requests do nothing, queries answer false, 0 or empty.
 #pragma once
 
 #include <functional>
