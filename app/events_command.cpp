@@ -8,7 +8,7 @@
 namespace app {
 
 int RunEvents(const GlobalOptions& global, const std::optional<std::string>& service) {
-    return platform::PrintEvents(global.dataDir, service, std::cout);
+    return platform::PrintEvents(global.dataDir, service, std::cout, std::cerr);
 }
 
 }  // namespace app

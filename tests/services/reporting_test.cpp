@@ -106,6 +106,8 @@ TEST_F(ReportingTest, SecondAnalyticsKeepsTheExactTextAndShowsParsedParameters) 
     sa.ReportEvent("GameData", nested);
     sa.ReportEvent("Extras", R"("x")");
     sa.ReportEvent("Extras", R"({"a":"b"c"})");  // unescaped quote: not JSON
+    const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    sa.ReportEvent("Deep", deep);  // deeper than an outbox line may nest: kept as text
     SecondAnalyticsAdRevenue revenue;
     revenue.revenue = 0.25;
     revenue.adType = SecondAnalyticsAdType::Rewarded;
@@ -115,16 +117,17 @@ TEST_F(ReportingTest, SecondAnalyticsKeepsTheExactTextAndShowsParsedParameters) 
     sa.ReportAdRevenue(revenue);
 
     auto lines = Lines("second-analytics");
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[1]["params"], Json::parse(nested));
     EXPECT_EQ(lines[2]["params"], (Json{{"raw", R"("x")"}}));
     EXPECT_EQ(lines[3]["params"], (Json{{"raw", R"({"a":"b"c"})"}}));
-    EXPECT_EQ(lines[4]["kind"], "ad_revenue");
-    EXPECT_EQ(lines[4]["name"], "Rewarded");
-    EXPECT_EQ(lines[4]["params"]["placement_name"], "onrevive");
+    EXPECT_EQ(lines[4]["params"], (Json{{"raw", deep}}));
+    EXPECT_EQ(lines[5]["kind"], "ad_revenue");
+    EXPECT_EQ(lines[5]["name"], "Rewarded");
+    EXPECT_EQ(lines[5]["params"]["placement_name"], "onrevive");
 
     auto calls = services.calls().Find("second-analytics", "ReportEvent");
-    ASSERT_EQ(calls.size(), 4u);
+    ASSERT_EQ(calls.size(), 5u);
     EXPECT_EQ(calls[1].params["json"], nested);
 }
 
@@ -249,6 +252,43 @@ TEST(OutboxFiles, LinesAreAppendedAcrossRunsAndPrinted) {
     EXPECT_EQ(one.str().find("Game_Started"), std::string::npos);
     EXPECT_NE(bad.str().find("game-analytics"), std::string::npos) << "lists the known names";
     EXPECT_EQ(all.str().find("tokentoken12"), std::string::npos);
+}
+
+TEST(OutboxFiles, BadLinesAreNamedWithFileAndLineAndSkipped) {
+    struct BadLine {
+        std::string text;
+        const char* problem;
+    };
+    const std::string good =
+        R"({"service":"attribution","kind":"event","name":"ok","params":{},"game_time":1,)"
+        R"("thread":"main"})";
+    const BadLine cases[] = {
+        {R"({"kind":"event","name":"x","game_time":"soon"})", "game_time: expected a number"},
+        {R"({"kind":7,"name":"x"})", "kind: expected a string"},
+        {R"({"name":"x","params":[1]})", "params: expected an object"},
+        {R"({"name":"x","params":)" + std::string(40, '[') + std::string(40, ']') + "}",
+         "nested deeper than"},
+        {std::string(100000, '['), "nested deeper than"},
+        {"[1, 2]", "expected an outbox record"},
+        {"{not json", "not valid JSON"},
+    };
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        TempDir dir;
+        std::filesystem::create_directories(dir.path() / "outbox");
+        const auto file = Outbox::FileFor(dir.path(), "attribution");
+        std::ofstream(file) << good << '\n' << c.text << '\n' << good << '\n';
+        std::ostringstream out, err;
+        EXPECT_EQ(PrintEvents(dir.path(), std::nullopt, out, err), 1);
+        EXPECT_NE(err.str().find(file.string() + ":2"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.problem), std::string::npos) << err.str();
+        // The lines around it still print, for this and every other service.
+        size_t printed = 0;
+        for (size_t at = out.str().find(" ok "); at != std::string::npos;
+             at = out.str().find(" ok ", at + 1))
+            ++printed;
+        EXPECT_EQ(printed, 2u) << out.str();
+    }
 }
 
 TEST(OutboxFiles, AnEmptyDataDirectoryPrintsThatThereIsNothing) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/content_reader.h"
+
 #include "platform/services/service_names.h"
 
 namespace platform {
@@ -70,28 +72,81 @@ std::vector<nlohmann::ordered_json> Outbox::Lines(std::string_view service) cons
 
 namespace {
 
-void PrintFile(const fs::path& file, std::string_view service, std::ostream& out) {
-    std::ifstream in(file);
-    std::string text;
-    while (std::getline(in, text)) {
-        if (text.empty()) continue;
-        auto line = nlohmann::ordered_json::parse(text, nullptr, false);
-        if (line.is_discarded() || !line.is_object()) {
-            out << service << "  (unreadable line) " << text << '\n';
+/// Prints one outbox file; a line that is not an outbox record is named (file and line) on
+/// `err` and skipped. Returns the number skipped.
+size_t PrintFile(const fs::path& file, std::string_view service, std::ostream& out,
+                 std::ostream& err) {
+    std::vector<ContentIssue> issues;
+    auto text = ReadTextFile(file, issues);
+    if (!text) {
+        for (auto& i : issues)
+            err << i.ToString() << '\n';
+        return 1;
+    }
+    size_t skipped = 0;
+    size_t number = 0;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        std::string_view raw = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        ++number;
+        if (raw.empty()) continue;
+        const std::string where = fmt::format("{}:{}", file.string(), number);
+        std::vector<ContentIssue> problems;
+        // The record itself is one level; its parameters may nest kOutboxMaxDepth more.
+        auto line = ParseOrderedJson(raw, where, problems, kOutboxMaxDepth + 1);
+        std::string kind = "?", name, thread = "?";
+        double t = 0;
+        if (line && line->is_object()) {
+            auto text = [&](const char* key, std::string& v) {
+                auto it = line->find(key);
+                if (it == line->end()) return;
+                if (it->is_string())
+                    v = it->get<std::string>();
+                else
+                    problems.push_back({where, "", key, "expected a string"});
+            };
+            text("kind", kind);
+            text("name", name);
+            text("thread", thread);
+            if (auto it = line->find("game_time"); it != line->end()) {
+                if (it->is_number())
+                    t = it->get<double>();
+                else
+                    problems.push_back({where, "", "game_time", "expected a number"});
+            }
+            if (auto it = line->find("params"); it != line->end() && !it->is_object())
+                problems.push_back({where, "", "params", "expected an object"});
+        } else if (line) {
+            problems.push_back({where, "", "", "expected an outbox record {...}"});
+        }
+        if (!problems.empty()) {
+            for (auto& p : problems)
+                err << p.ToString() << "; line skipped\n";
+            ++skipped;
             continue;
         }
-        double t = line.value("game_time", 0.0);
-        std::string params = line.contains("params") ? line["params"].dump() : "{}";
-        out << fmt::format("{:<17} {:>9.3f}s  {:<7}  {:<19}  {}  {}\n", service, t,
-                           line.value("thread", "?"), line.value("kind", "?"),
-                           line.value("name", ""), params);
+        std::string params =
+            line->contains("params")
+                ? (*line)["params"].dump(-1, ' ', false,
+                                         nlohmann::ordered_json::error_handler_t::replace)
+                : "{}";
+        out << fmt::format("{:<17} {:>9.3f}s  {:<7}  {:<19}  {}  {}\n", service, t, thread, kind,
+                           name, params);
     }
+    return skipped;
 }
 
 }  // namespace
 
 int PrintEvents(const fs::path& dataDir, const std::optional<std::string>& service,
                 std::ostream& out) {
+    return PrintEvents(dataDir, service, out, out);
+}
+
+int PrintEvents(const fs::path& dataDir, const std::optional<std::string>& service,
+                std::ostream& out, std::ostream& err) {
     if (service) {
         bool known = false;
         for (auto s : service_names::kOutboxServices)
@@ -105,15 +160,17 @@ int PrintEvents(const fs::path& dataDir, const std::optional<std::string>& servi
         }
     }
     bool any = false;
+    size_t skipped = 0;
     for (auto s : service_names::kOutboxServices) {
         if (service && *service != s) continue;
         fs::path file = Outbox::FileFor(dataDir, s);
-        if (!fs::exists(file)) continue;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
         any = true;
-        PrintFile(file, s, out);
+        skipped += PrintFile(file, s, out, err);
     }
     if (!any) out << "no events recorded in " << (dataDir / "outbox").string() << '\n';
-    return 0;
+    return skipped > 0 ? 1 : 0;
 }
 
 }  // namespace platform

@@ -66,9 +66,17 @@ private:
     std::map<std::string, std::unique_ptr<AppendFile>, std::less<>> files_;
 };
 
+/// Deepest nesting of an event's parameters; deeper ones are refused when read.
+inline constexpr int kOutboxMaxDepth = 32;
+
 /// Prints the recorded outbox lines of `dataDir` (one service, or every outbox service in a fixed
-/// order), one readable line each. Returns 0, or 2 when `service` names no outbox service (the
-/// known names go to `out`).
+/// order), one readable line each. A line that is not a record is named on `err` (file, line and
+/// what is wrong) and skipped, and the others still print. Returns 0; 1 when a line was skipped
+/// or a file could not be read; 2 when `service` names no outbox service (the known names go to
+/// `out`).
+int PrintEvents(const std::filesystem::path& dataDir, const std::optional<std::string>& service,
+                std::ostream& out, std::ostream& err);
+/// PrintEvents with problems on `out`.
 int PrintEvents(const std::filesystem::path& dataDir, const std::optional<std::string>& service,
                 std::ostream& out);
 

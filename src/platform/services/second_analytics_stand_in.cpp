@@ -1,5 +1,7 @@
 #include "platform/services/second_analytics_stand_in.h"
 
+#include "platform/engine/content_reader.h"
+#include "platform/services/outbox.h"
 #include "platform/services/secret.h"
 #include "platform/services/service_context.h"
 #include "platform/services/service_names.h"
@@ -41,10 +43,12 @@ bool SecondAnalyticsStandIn::IsActivated() const {
 
 void SecondAnalyticsStandIn::ReportEvent(std::string_view name, std::string_view jsonParameters) {
     if (!Accept("ReportEvent", {{"name", name}, {"json", jsonParameters}})) return;
-    auto parsed = nlohmann::ordered_json::parse(jsonParameters, nullptr, false);
+    // The game's text: parameters nested beyond what an outbox line may hold are kept as text.
+    std::vector<ContentIssue> problems;
+    auto parsed = ParseOrderedJson(jsonParameters, "event parameters", problems, kOutboxMaxDepth);
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    if (!parsed.is_discarded() && parsed.is_object())
-        params = std::move(parsed);
+    if (parsed && parsed->is_object())
+        params = std::move(*parsed);
     else
         params["raw"] = jsonParameters;
     ctx_.Send(kService, "event", name, params);
