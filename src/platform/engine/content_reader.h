@@ -40,6 +40,8 @@ namespace platform {
 
 /// Deepest nesting of lists and objects a content file may have.
 inline constexpr int kContentMaxDepth = 64;
+/// Most objects one scene or template may produce, its template copies included.
+inline constexpr size_t kContentMaxObjects = 20000;
 /// Largest content file read, bytes.
 inline constexpr std::uintmax_t kContentMaxFileBytes = 64u << 20;
 

@@ -159,22 +159,35 @@ void Engine::Destroy(Component& component, float delaySeconds) {
     destroyPending_ = true;
 }
 
+namespace {
+
+/// Calls `visit` for `root` and everything below it. A loop with its own stack, never
+/// recursion: a hierarchy may be any number of levels deep.
+template <class Visit>
+void ForEachInHierarchy(GameObject& root, Visit&& visit) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        visit(*o);
+        for (Transform* child : o->transform().children())
+            stack.push_back(&child->gameObject());
+    }
+}
+
+}  // namespace
+
 void Engine::MarkDestroy(GameObject& object) {
-    object.pendingDestroy_ = true;
-    for (Transform* child : object.transform().children())
-        MarkDestroy(child->gameObject());
+    ForEachInHierarchy(object, [](GameObject& o) { o.pendingDestroy_ = true; });
     destroyPending_ = true;
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();
-    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+    ForEachInHierarchy(root, [&](GameObject& o) {
         o.persistent_ = true;
         o.scene_ = scenes_->persistentScene();
-        for (Transform* c : o.transform().children())
-            mark(c->gameObject());
-    };
-    mark(root);
+    });
 }
 
 GameObject* Engine::Find(std::string_view name) const {
@@ -252,32 +265,45 @@ void Engine::Activate(GameObject& object) {
     PropagateActive(object, object.activeSelf() && parentActive);
 }
 
-void Engine::PropagateActive(GameObject& obj, bool active) {
-    if (obj.building_ || !obj.alive() || obj.activeInHierarchy_ == active) return;
-    obj.activeInHierarchy_ = active;
-    if (active) {
-        // Index loop: components added by an Awake are handled by OnComponentAdded.
-        for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) {
-            Component& c = *obj.components_[i];
-            if (!c.alive() || c.pendingDestroy_) continue;
-            EnableComponent(c);
+void Engine::PropagateActive(GameObject& top, bool active) {
+    // Depth first, each object's components before its children, the children as they were
+    // once the parent's callbacks ran; a loop with its own stack, so any depth is fine.
+    struct Level {
+        GameObject* object;
+        std::vector<Transform*> children;
+        size_t next = 0;
+    };
+    std::vector<Level> stack;
+    auto enter = [&](GameObject& obj) {
+        if (obj.building_ || !obj.alive() || obj.activeInHierarchy_ == active) return;
+        obj.activeInHierarchy_ = active;
+        if (active) {
+            // Index loop: components added by an Awake are handled by OnComponentAdded.
+            for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) {
+                Component& c = *obj.components_[i];
+                if (!c.alive() || c.pendingDestroy_) continue;
+                EnableComponent(c);
+            }
+        } else {
+            for (size_t i = 0; i < obj.components_.size(); ++i) {
+                Component& c = *obj.components_[i];
+                if (!c.alive()) continue;
+                DisableComponent(c);
+                routines_.StopAll(c);
+            }
         }
-        std::vector<Transform*> children = obj.transform().children();
-        for (Transform* child : children) {
-            if (!obj.activeInHierarchy_) break;
-            GameObject& co = child->gameObject();
-            if (co.activeSelf_) PropagateActive(co, true);
+        stack.push_back({&obj, obj.transform().children()});
+    };
+    enter(top);
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        // An enable callback may have switched the parent off again: its other children stay.
+        if (level.next >= level.children.size() || (active && !level.object->activeInHierarchy_)) {
+            stack.pop_back();
+            continue;
         }
-    } else {
-        for (size_t i = 0; i < obj.components_.size(); ++i) {
-            Component& c = *obj.components_[i];
-            if (!c.alive()) continue;
-            DisableComponent(c);
-            routines_.StopAll(c);
-        }
-        std::vector<Transform*> children = obj.transform().children();
-        for (Transform* child : children)
-            PropagateActive(child->gameObject(), false);
+        GameObject& child = level.children[level.next++]->gameObject();
+        if (!active || child.activeSelf_) enter(child);  // may grow the stack: `level` is stale
     }
 }
 
@@ -385,11 +411,31 @@ void Engine::BroadcastPause(bool paused) {
 
 // ---- destruction -----------------------------------------------------------------------------
 
-void Engine::DestroyNow(GameObject& obj) {
-    if (!obj.alive()) return;
-    std::vector<Transform*> children = obj.transform().children();
-    for (Transform* child : children)
-        DestroyNow(child->gameObject());
+void Engine::DestroyNow(GameObject& top) {
+    // Children before their parent, each child's own children taken when it is reached; a loop
+    // with its own stack, so any depth is fine.
+    struct Level {
+        GameObject* object;
+        std::vector<Transform*> children;
+        size_t next = 0;
+    };
+    if (!top.alive()) return;
+    std::vector<Level> stack;
+    stack.push_back({&top, top.transform().children()});
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next < level.children.size()) {
+            GameObject& child = level.children[level.next++]->gameObject();
+            if (child.alive()) stack.push_back({&child, child.transform().children()});
+            continue;
+        }
+        GameObject& obj = *level.object;
+        stack.pop_back();
+        DestroyOne(obj);
+    }
+}
+
+void Engine::DestroyOne(GameObject& obj) {
     obj.pendingDestroy_ = true;
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];

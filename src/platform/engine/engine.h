@@ -178,6 +178,8 @@ private:
     void RunModules(FramePhase phase);
     void ProcessDestruction();
     void DestroyNow(GameObject& object);
+    /// One object of DestroyNow, its children already gone.
+    void DestroyOne(GameObject& object);
     /// Frees what DestroyNow left dead; SceneManager calls it after unloading.
     void CompactDestroyed() { ProcessDestruction(); }
     void DestroyComponentNow(Component& c);

@@ -75,7 +75,8 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false,
+                                            bool firstOnly = false) const;
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -132,24 +133,29 @@ std::vector<T*> GameObject::GetComponents() const {
     return out;
 }
 
+// Both walk depth first, parents before children, in a loop with its own stack (any depth).
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
-    for (Transform* child : transform_.children())
-        if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    auto all = GetComponentsInChildren<T>(includeInactive, true);
+    return all.empty() ? nullptr : all.front();
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive, bool firstOnly) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : GetComponents<T>())
-        out.push_back(t);
-    for (Transform* child : transform_.children())
-        for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive))
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !o->activeInHierarchy_) continue;
+        for (T* t : o->GetComponents<T>()) {
             out.push_back(t);
+            if (firstOnly) return out;
+        }
+        const auto& children = o->transform_.children();
+        for (size_t i = children.size(); i-- > 0;)
+            stack.push_back(&children[i]->gameObject());
+    }
     return out;
 }
 

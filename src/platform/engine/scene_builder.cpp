@@ -59,6 +59,10 @@ public:
                 Issue(fullId, "id", "the same id is used twice");
                 continue;
             }
+            if (tooMany_ || all_.size() >= kContentMaxObjects) {
+                TooMany(fullId);
+                return;
+            }
             if (e.contains("template")) {
                 CreateFromTemplate(e, fullId, parentId, depth);
                 continue;
@@ -90,7 +94,12 @@ public:
                 Issue(b.id, "parent", fmt::format("unknown parent '{}'", b.parentId));
                 continue;
             }
-            b.object->transform().SetParent(&it->second->transform(), false);
+            Transform& parent = it->second->transform();
+            b.object->transform().SetParent(&parent, false);
+            if (b.object->transform().parent() != &parent)
+                Issue(b.id, "parent",
+                      fmt::format("'{}' is this object or below it: the parents would make a loop",
+                                  b.parentId));
         }
         // Fields, once every object exists.
         for (auto& f : pendingFields_) {
@@ -131,6 +140,25 @@ private:
 
     void Issue(const std::string& object, const std::string& field, const std::string& message) {
         out_.issues.push_back({std::string(file_), object, field, message});
+    }
+
+    /// Once per build: the objects stop at the cap, naming the templates that were being copied.
+    /// "A > B > C": the templates being copied, outermost first, and `next`.
+    std::string Chain(const std::string& next = {}) const {
+        std::string chain;
+        for (const std::string& t : templateChain_)
+            chain += (chain.empty() ? "" : " > ") + t;
+        if (!next.empty()) chain += (chain.empty() ? "" : " > ") + next;
+        return chain;
+    }
+
+    void TooMany(const std::string& id) {
+        if (tooMany_) return;
+        tooMany_ = true;
+        std::string chain = Chain();
+        Issue(id, chain.empty() ? "" : "template",
+              fmt::format("more than {} objects{}; the rest are left out", kContentMaxObjects,
+                          chain.empty() ? "" : " (copying the templates " + chain + ")"));
     }
 
     GameObject* Resolve(std::string_view id, const std::string& prefix) {
@@ -247,7 +275,12 @@ private:
             return;
         }
         if (depth > 8) {
-            Issue(fullId, "template", "templates nest too deeply (a template uses itself?)");
+            // Once per build: a template that copies itself would say it at every copy.
+            if (!tooDeep_)
+                Issue(fullId, "template",
+                      fmt::format("templates nest more than 8 deep (copying the templates {})",
+                                  Chain(e["template"].get<std::string>())));
+            tooDeep_ = true;
             return;
         }
         std::string name = e["template"].get<std::string>();
@@ -259,7 +292,9 @@ private:
             return;
         }
         size_t first = built_.size();
+        templateChain_.push_back(name);
         Create(*objects, fullId + "/", depth + 1);
+        templateChain_.pop_back();
         // The template's root takes the entry's id, name, parent and pose.
         for (size_t i = first; i < built_.size(); ++i) {
             Built& b = built_[i];
@@ -291,6 +326,9 @@ private:
     std::vector<GameObject*> all_;
     std::vector<Built> built_;
     std::vector<PendingFields> pendingFields_;
+    std::vector<std::string> templateChain_;  // the templates being copied, outermost first
+    bool tooMany_ = false;
+    bool tooDeep_ = false;
 };
 
 }  // namespace
@@ -306,8 +344,12 @@ BuildResult BuildObjects(Engine& engine, const json& objects, std::string_view f
 
 json DumpHierarchy(GameObject& root) {
     json objects = json::array();
-    std::function<void(GameObject&, const std::string&)> dump = [&](GameObject& o,
-                                                                    const std::string& parent) {
+    // Depth first, parents before children, in a loop with its own stack (any depth).
+    std::vector<std::pair<GameObject*, std::string>> stack{{&root, std::string()}};
+    while (!stack.empty()) {
+        auto [object, parent] = std::move(stack.back());
+        stack.pop_back();
+        GameObject& o = *object;
         json e;
         std::string id = fmt::format("#{}", o.instanceId());
         e["id"] = id;
@@ -333,10 +375,10 @@ json DumpHierarchy(GameObject& root) {
         }
         e["components"] = std::move(comps);
         objects.push_back(std::move(e));
-        for (Transform* child : o.transform().children())
-            dump(child->gameObject(), id);
-    };
-    dump(root, "");
+        const auto& children = o.transform().children();
+        for (size_t i = children.size(); i-- > 0;)
+            stack.emplace_back(&children[i]->gameObject(), id);
+    }
     return objects;
 }
 

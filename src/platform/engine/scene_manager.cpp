@@ -221,18 +221,14 @@ void SceneManager::Apply(Pending& p) {
                                 p.buildIndex));
         return;
     }
-    json doc;
-    try {
-        doc = ReadJsonFile(ScenePath(*entry));
-    } catch (const ContentError& e) {
-        FailLoad(p, e.what());
+    std::vector<ContentIssue> fileIssues;
+    std::optional<json> doc = ReadSceneFile(ScenePath(*entry), fileIssues);
+    if (!doc) {
+        FailLoad(p, ContentError(fileIssues).what());
         return;
     }
-    if (!doc.is_object() || !doc.contains("objects")) {
-        FailLoad(p,
-                 fmt::format("{}: a scene needs an \"objects\" list", ScenePath(*entry).string()));
-        return;
-    }
+    for (auto& issue : fileIssues)
+        engine_.log().Error(issue.ToString());
     if (p.mode == LoadSceneMode::Single) {
         for (auto& s : scenes_)
             if (s->isLoaded && s->handle != persistent_) UnloadNow(s->handle);
@@ -249,7 +245,8 @@ void SceneManager::Apply(Pending& p) {
     engine_.SetActiveSceneHandle(scene.handle);
     BuildOptions options;
     options.scene = scene.handle;
-    BuildResult result = BuildObjects(engine_, doc["objects"], ScenePath(*entry).string(), options);
+    BuildResult result =
+        BuildObjects(engine_, (*doc)["objects"], ScenePath(*entry).string(), options);
     engine_.SetActiveSceneHandle(active_);
     for (auto& issue : result.issues)
         engine_.log().Error(issue.ToString());
@@ -272,28 +269,29 @@ void SceneManager::ProcessEndOfFrame() {
         Apply(p);
 }
 
+std::optional<json> SceneManager::ReadSceneFile(const std::filesystem::path& path,
+                                                std::vector<ContentIssue>& issues) {
+    auto doc = platform::ReadJsonFile(path, issues);
+    if (!doc) return std::nullopt;
+    ContentNode root(*doc, path.string(), issues);
+    if (!root.Object({"objects", "name"}) || !root.Require({"objects"})) return std::nullopt;
+    std::string name;
+    root.String("name", name);
+    if ((*doc)["objects"].is_array()) return doc;
+    root.Issue("objects", std::string(content_words::kExpectList));
+    return std::nullopt;
+}
+
 std::vector<ContentIssue> SceneManager::CheckSceneFile(const BuildEntry& entry) {
     std::vector<ContentIssue> issues;
-    json doc;
-    try {
-        doc = ReadJsonFile(ScenePath(entry));
-    } catch (const ContentError& e) {
-        issues.push_back(e.issue());
-        return issues;
-    }
-    if (!doc.is_object() || !doc.contains("objects")) {
-        issues.push_back(
-            {ScenePath(entry).string(), "", "objects", "a scene needs an \"objects\" list"});
-        return issues;
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects" && it.key() != "name")
-            issues.push_back({ScenePath(entry).string(), "", it.key(), "unknown field"});
+    std::optional<json> doc = ReadSceneFile(ScenePath(entry), issues);
+    if (!doc) return issues;
     Scene& scene = NewScene(entry);
     BuildOptions options;
     options.scene = scene.handle;
     options.activate = false;
-    BuildResult result = BuildObjects(engine_, doc["objects"], ScenePath(entry).string(), options);
+    BuildResult result =
+        BuildObjects(engine_, (*doc)["objects"], ScenePath(entry).string(), options);
     for (auto& i : result.issues)
         issues.push_back(i);
     UnloadNow(scene.handle);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ public:
 
     /// Builds a scene file's objects into a fresh scene and returns the problems found; used by
     /// the content check (objects are built but never activated).
+    /// Reads a scene file (an object with an "objects" list and an optional "name"); the run
+    /// and the check both read scenes through it. nullopt when it cannot be built.
+    std::optional<nlohmann::json> ReadSceneFile(const std::filesystem::path& path,
+                                                std::vector<ContentIssue>& issues);
     std::vector<ContentIssue> CheckSceneFile(const BuildEntry& entry);
 
     /// Engine only: applies due loads and unloads.

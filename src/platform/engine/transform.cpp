@@ -1,24 +1,74 @@
 #include "platform/engine/transform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 
 namespace platform {
 
+namespace {
+
+/// Calls `step` for each transform from the root down to `t`: world values are built top-down
+/// in a loop, so a chain of any depth neither recurses nor costs more than one pass.
+template <class Step>
+void RootDown(const Transform* t, Step&& step) {
+    constexpr size_t kInline = 32;
+    const Transform* near[kInline];
+    size_t n = 0;
+    std::vector<const Transform*> far;  // ancestors beyond the first kInline, nearest first
+    for (const Transform* c = t; c; c = c->parent()) {
+        if (n < kInline)
+            near[n++] = c;
+        else
+            far.push_back(c);
+    }
+    for (size_t i = far.size(); i-- > 0;)
+        step(*far[i]);
+    for (size_t i = n; i-- > 0;)
+        step(*near[i]);
+}
+
+}  // namespace
+
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    Vec3 p, s;
+    Quat r;
+    bool root = true;
+    RootDown(this, [&](const Transform& c) {
+        if (root) {
+            p = c.localPosition_, r = c.localRotation_, s = c.localScale_;
+            root = false;
+            return;
+        }
+        p = p + r * Scale(s, c.localPosition_);
+        r = (r * c.localRotation_).Normalized();
+        s = Scale(s, c.localScale_);
+    });
+    return p;
 }
 
 Quat Transform::rotation() const {
     if (!parent_) return localRotation_;
-    return (parent_->rotation() * localRotation_).Normalized();
+    Quat r;
+    bool root = true;
+    RootDown(this, [&](const Transform& c) {
+        r = root ? c.localRotation_ : (r * c.localRotation_).Normalized();
+        root = false;
+    });
+    return r;
 }
 
 Vec3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
-    return Scale(parent_->lossyScale(), localScale_);
+    Vec3 s;
+    bool root = true;
+    RootDown(this, [&](const Transform& c) {
+        s = root ? c.localScale_ : Scale(s, c.localScale_);
+        root = false;
+    });
+    return s;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -49,7 +99,8 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    if (parent && (parent == this || parent->IsChildOf(*this))) return;  // no cycles
+    // No cycles; only an object with children can be above its new parent.
+    if (parent && (parent == this || (!children_.empty() && parent->IsChildOf(*this)))) return;
     Vec3 pos = position();
     Quat rot = rotation();
     Vec3 scale = lossyScale();
