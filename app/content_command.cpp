@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "game/content_rules.h"
 #include "game/game_components.h"
+#include "platform/animation/animation_library.h"
 #include "platform/device/device_profile.h"
 #include "platform/engine/content_reader.h"
 #include "platform/engine/engine.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/template_library.h"
 #include "platform/input/touch_script.h"
+#include "platform/physics/layer_mask.h"
 #include "platform/services/scenario.h"
 #include "platform/services/service_settings.h"
 
@@ -44,6 +46,14 @@ int RunContentCheck(const GlobalOptions& global) {
     game::RegisterGameComponents(engine.registry());
     // Problems are collected and printed once below; keep the log quiet meanwhile.
     std::vector<platform::ContentIssue> issues;
+    // A file the others need (the layer names) may stop one step; the other steps still run.
+    auto collect = [&](auto step) {
+        try {
+            step();
+        } catch (const platform::ContentError& e) {
+            issues.insert(issues.end(), e.issues().begin(), e.issues().end());
+        }
+    };
 
     // Every JSON file must at least parse (files no reader below looks at included).
     std::error_code ec;
@@ -61,12 +71,22 @@ int RunContentCheck(const GlobalOptions& global) {
         issues.push_back(std::move(i));
     for (const auto& entry : Sorted(global.contentDir / "inputs"))
         platform::ReadTouchScript(entry, issues);
+    platform::LayerNames::Load((global.contentDir / "physics" / "layers.json").string(), issues);
+
+    // Animation clips and controllers, as the animators load them.
+    auto& animations = engine.Module<platform::AnimationLibrary>();
+    for (const auto& file : Sorted(global.contentDir / "animations"))
+        collect([&] { animations.Clip(file.stem().string()); });
+    for (const auto& file : Sorted(global.contentDir / "animators"))
+        collect([&] { animations.Controller(file.stem().string()); });
 
     for (auto& i : engine.scenes().LoadBuildIndex())
         issues.push_back(i);
     for (const auto& entry : engine.scenes().buildEntries())
-        for (auto& i : engine.scenes().CheckSceneFile(entry))
-            issues.push_back(i);
+        collect([&] {
+            for (auto& i : engine.scenes().CheckSceneFile(entry))
+                issues.push_back(i);
+        });
 
     for (const std::string& name : engine.templates().Names()) {
         try {
@@ -89,8 +109,10 @@ int RunContentCheck(const GlobalOptions& global) {
         }
     }
 
-    for (auto& i : game::CheckGameContent(engine))
-        issues.push_back(i);
+    collect([&] {
+        for (auto& i : game::CheckGameContent(engine))
+            issues.push_back(i);
+    });
 
     // A file several readers look at reports its parse problems once.
     std::set<std::string> printed;

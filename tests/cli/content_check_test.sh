@@ -27,6 +27,14 @@ cat >"$c/scenarios/twice.json" <<'JSON'
 {"description": "x", "description": "y"}
 JSON
 mkdir "$c/scenarios/folder.json"
+mkdir "$c/animations/Folder.json"
+python3 - "$c/physics/layers.json" <<'PY'
+import json, sys
+p = sys.argv[1]
+d = json.load(open(p))
+d["40"] = "Far"
+json.dump(d, open(p, "w"))
+PY
 sed -i 's/"processorCount": [0-9]*/"processorCount": -4/' "$c/devices/tablet.json"
 python3 - "$c/settings/services.json" <<'PY'
 import json, sys
@@ -44,6 +52,8 @@ expect "twice.json: field description: the key \"description\" is given twice"
 expect "folder.json: is a folder, expected a JSON file"
 expect "tablet.json: field processorCount: expected a whole number from 1 to 1000000"
 expect "services.json: field ping_address: expected a string"
+expect "animations/Folder.json: is a folder, expected a JSON file"
+expect "layers.json: field 40: the key must be a layer number from 0 to 31"
 
 rm -rf "$c/devices"
 "$sniper" --content "$c" --data-dir "$dir/data" content check >"$dir/out" 2>"$dir/err"

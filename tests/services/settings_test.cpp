@@ -126,7 +126,7 @@ TEST(ServiceSettings, ABrokenOverrideNamesTheOverrideFile) {
     }
 }
 
-TEST(Secrets, EveryWayOfPrintingShowsOnlyTheLastFour) {
+TEST(Secrets, EveryWayOfPrintingShowsAtMostTheLastFourAndNeverAThird) {
     Secret s("abcdefgh1234");
     std::ostringstream out;
     out << s;
@@ -135,8 +135,16 @@ TEST(Secrets, EveryWayOfPrintingShowsOnlyTheLastFour) {
     EXPECT_EQ(fmt::format("{}", s), "****1234");
     EXPECT_EQ(s.reveal(), "abcdefgh1234");
     for (auto [clear, masked] : std::vector<std::pair<std::string, std::string>>{
-             {"", ""}, {"ab", "****"}, {"abcd", "****"}, {"abcde", "****bcde"}})
+             {"", ""},
+             {"ab", "****"},
+             {"tok42", "****"},
+             {"abcdefghijk", "****"},
+             {"abcdefghijkl", "****ijkl"},
+             {std::string(40, 'x') + "tail", "****tail"}}) {
         EXPECT_EQ(MaskSecretText(clear), masked) << clear;
+        size_t shown = masked.size() > 4 ? masked.size() - 4 : 0;
+        EXPECT_LE(shown * 3, clear.size()) << clear;
+    }
 }
 
 TEST(Secrets, TheMaskerReplacesEveryOccurrenceLongestFirst) {

@@ -119,10 +119,7 @@ bool ReadEnum(Reader& r, const json& j, const char* key, const std::string& path
 }
 
 ContentError CombinedError(const std::vector<ContentIssue>& issues) {
-    ContentIssue first = issues.front();
-    if (issues.size() > 1)
-        first.message += " (and " + std::to_string(issues.size() - 1) + " more problems)";
-    return ContentError(first);
+    return ContentError(issues);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ GameObject& Engine::CopyHierarchy(GameObject& original, Transform* parent,
     options.parent = parent;
     options.position = position;
     options.rotation = rotation;
+    options.maxObjects = SIZE_MAX;  // live objects, already made
     // References outside the copied hierarchy keep pointing at the live objects.
     options.externalResolver = [this](std::string_view id) -> GameObject* {
         if (id.size() < 2 || id[0] != '#') return nullptr;

@@ -59,7 +59,7 @@ public:
                 Issue(fullId, "id", "the same id is used twice");
                 continue;
             }
-            if (tooMany_ || all_.size() >= kContentMaxObjects) {
+            if (tooMany_ || all_.size() >= options_.maxObjects) {
                 TooMany(fullId);
                 return;
             }
@@ -157,7 +157,7 @@ private:
         tooMany_ = true;
         std::string chain = Chain();
         Issue(id, chain.empty() ? "" : "template",
-              fmt::format("more than {} objects{}; the rest are left out", kContentMaxObjects,
+              fmt::format("more than {} objects{}; the rest are left out", options_.maxObjects,
                           chain.empty() ? "" : " (copying the templates " + chain + ")"));
     }
 

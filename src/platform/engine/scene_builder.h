@@ -38,6 +38,9 @@ struct BuildOptions {
     std::optional<Quat> rotation;
     /// Run Awake/OnEnable after building (off for content checks).
     bool activate = true;
+    /// Most objects the build makes, template copies included (content files); a copy of live
+    /// objects takes them all.
+    size_t maxObjects = kContentMaxObjects;
     /// Resolves ids that are not in the file ("#<instanceId>" for live objects when copying).
     std::function<GameObject*(std::string_view id)> externalResolver;
 };

@@ -1,11 +1,12 @@
 #include "platform/physics/layer_mask.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <charconv>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/class_level.h"
-#include "platform/engine/content_error.h"
+#include "platform/engine/content_reader.h"
 #include "platform/engine/engine.h"
 
 namespace platform {
@@ -31,39 +32,45 @@ LayerNames::LayerNames() {
         names_[b.layer] = b.name;
 }
 
-LayerNames LayerNames::Load(const std::string& path) {
+LayerNames LayerNames::Load(const std::string& path, std::vector<ContentIssue>& issues) {
     LayerNames table;
-    std::ifstream in(path);
-    if (!in) return table;
-    auto fail = [&](std::string field, std::string message) {
-        throw ContentError({path, "", std::move(field), std::move(message)});
-    };
-    nlohmann::json j;
-    try {
-        in >> j;
-    } catch (const nlohmann::json::exception& e) {
-        fail("", e.what());
+    JsonReadOptions options;
+    options.optional = true;
+    auto doc = ReadJsonFile(path, issues, options);
+    if (!doc) return table;
+    ContentNode root(*doc, path, issues);
+    if (!doc->is_object()) {
+        root.Issue("expected {\"<layer>\": \"<name>\", ...}");
+        return table;
     }
-    if (!j.is_object()) fail("", "expected {\"<layer>\": \"<name>\", ...}");
-    for (auto& [key, value] : j.items()) {
+    for (auto& [key, value] : root.Entries()) {
         int layer = -1;
-        try {
-            size_t used = 0;
-            layer = std::stoi(key, &used);
-            if (used != key.size()) layer = -1;
-        } catch (const std::exception&) {
+        auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), layer);
+        if (ec != std::errc() || end != key.data() + key.size() || layer < 0 ||
+            layer >= kLayerCount) {
+            value.Issue("the key must be a layer number from 0 to 31");
+            continue;
         }
-        if (layer < 0 || layer >= kLayerCount) fail(key, "layer must be 0..31");
-        if (!value.is_string() || value.get<std::string>().empty())
-            fail(key, "expected a layer name");
-        std::string name = value.get<std::string>();
-        if (!table.names_[layer].empty() && table.names_[layer] != name)
-            fail(key, "built-in layer '" + table.names_[layer] + "' cannot be renamed");
+        std::string name;
+        if (!value.AsString(name, false)) continue;
+        if (!table.names_[layer].empty() && table.names_[layer] != name) {
+            value.Issue("built-in layer '" + table.names_[layer] + "' cannot be renamed");
+            continue;
+        }
         int existing = table.NameToLayer(name);
-        if (existing >= 0 && existing != layer)
-            fail(key, "name '" + name + "' is already layer " + std::to_string(existing));
+        if (existing >= 0 && existing != layer) {
+            value.Issue("name '" + name + "' is already layer " + std::to_string(existing));
+            continue;
+        }
         table.names_[layer] = std::move(name);
     }
+    return table;
+}
+
+LayerNames LayerNames::Load(const std::string& path) {
+    std::vector<ContentIssue> issues;
+    LayerNames table = Load(path, issues);
+    if (!issues.empty()) throw ContentError(std::move(issues));
     return table;
 }
 

@@ -11,8 +11,11 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/fields.h"
+
+#include "platform/engine/content_error.h"
 
 namespace platform {
 
@@ -52,8 +55,11 @@ public:
     /// Only the built-in layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water",
     /// 5 "UI".
     LayerNames();
-    /// Built-in layers plus the ones in a JSON file {"8": "Enemy", ...}; throws ContentError when
-    /// the file is malformed or renames a built-in layer. A missing file adds nothing.
+    /// Built-in layers plus the ones in a JSON file {"8": "Enemy", ...}; every problem (not JSON,
+    /// a layer outside 0..31, a built-in renamed, a name given twice) goes to `issues` and that
+    /// entry is left out. A missing file adds nothing.
+    static LayerNames Load(const std::string& path, std::vector<ContentIssue>& issues);
+    /// Load that throws ContentError listing every problem.
     static LayerNames Load(const std::string& path);
     /// The run's table: built-ins plus physics/layers.json of the engine's content folder, read
     /// once per engine (main thread). Throws ContentError when that file is malformed.

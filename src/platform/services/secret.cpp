@@ -6,7 +6,8 @@ namespace platform {
 
 std::string MaskSecretText(std::string_view clear) {
     if (clear.empty()) return {};
-    if (clear.size() <= 4) return "****";
+    // Below 12 characters the last 4 would be a third or more of the secret: none is shown.
+    if (clear.size() < kMaskShowsTailFrom) return "****";
     return "****" + std::string(clear.substr(clear.size() - 4));
 }
 

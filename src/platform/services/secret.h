@@ -18,8 +18,11 @@
 
 namespace platform {
 
-/// The masked form of a secret text: "****" followed by its last 4 characters ("****" alone for
-/// texts of 4 characters or fewer, "" for the empty text).
+/// Shortest secret whose mask shows its last 4 characters (never more than a third of it).
+inline constexpr size_t kMaskShowsTailFrom = 12;
+
+/// The masked form of a secret text: "****" followed by its last 4 characters; "****" alone for
+/// a text shorter than kMaskShowsTailFrom, "" for the empty text.
 std::string MaskSecretText(std::string_view clear);
 
 class Secret {
