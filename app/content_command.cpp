@@ -18,6 +18,7 @@
 #include "platform/engine/template_library.h"
 #include "platform/input/touch_script.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/render_model/render_content_check.h"
 #include "platform/services/scenario.h"
 #include "platform/services/service_settings.h"
 
@@ -109,6 +110,10 @@ int RunContentCheck(const GlobalOptions& global) {
         }
     }
 
+    collect([&] {
+        for (auto& i : platform::CheckRenderContent(engine))
+            issues.push_back(i);
+    });
     collect([&] {
         for (auto& i : game::CheckGameContent(engine))
             issues.push_back(i);

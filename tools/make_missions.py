@@ -500,7 +500,234 @@ def env_scene(env):
         for i, p in enumerate(pts["enemy"]):
             objs.append({"id": f"soldier{i}", "template": "SimpleSoldier", "position": p,
                          "rotation": vec(0, 180, 0)})
-    return {"name": env["name"], "objects": objs}
+    return {"name": env["name"], "objects": dress_environment(env, objs)}
+
+
+# ---------------------------------------------------------------------------------------------
+# Looks: every visible object's renderer and material, the lighting and the distant scenery
+# (visual only, no colliders). Materials are in content/materials/.
+
+def _light(sun, sun_color, intensity, sky_top, horizon, fog, fog_start, fog_end, amb_sky, amb_ground):
+    return {"sunDirection": sun, "sunColor": sun_color, "sunIntensity": intensity,
+            "skyTop": sky_top, "skyHorizon": horizon, "fogColor": fog, "fogStart": fog_start,
+            "fogEnd": fog_end, "ambientSky": amb_sky, "ambientGround": amb_ground}
+
+
+THEMES = {
+    "DesertOutpost": {"ground": "Sand", "walls": ["Sandstone", "Plaster"], "tall": "Sandstone",
+                      "roof": "Roof", "cover": "Sandbag", "column": "silo", "columnMat": "TankWhite",
+                      "round": "rock", "roundMat": "DesertRock", "backdrop": "dunes",
+                      "light": _light([-0.5, -0.7, 0.5], [1, 0.93, 0.8, 1], 1.2, [0.25, 0.5, 0.82, 1],
+                                      [0.9, 0.85, 0.75, 1], [0.9, 0.84, 0.72, 1], 80, 520,
+                                      [0.55, 0.58, 0.66, 1], [0.45, 0.38, 0.28, 1])},
+    "HarborDocks": {"ground": "Concrete", "walls": ["ContainerRed", "ContainerBlue", "MetalShed"],
+                    "tall": "BrickWindows", "roof": "Roof", "cover": "ContainerBlue",
+                    "column": "silo", "columnMat": "RustyMetal", "round": "rock",
+                    "roundMat": "Rock", "backdrop": "sea",
+                    "light": _light([-0.3, -0.6, 0.7], [1, 0.95, 0.88, 1], 1.0, [0.3, 0.48, 0.7, 1],
+                                    [0.75, 0.82, 0.88, 1], [0.74, 0.8, 0.86, 1], 60, 420,
+                                    [0.5, 0.56, 0.66, 1], [0.3, 0.3, 0.3, 1])},
+    "SnowBase": {"ground": "Snow", "walls": ["MetalShed", "ConcreteDark"], "tall": "ConcreteDark",
+                 "roof": "Snow", "cover": "Snow", "column": "pine", "columnMat": "SnowyPine",
+                 "round": "rock", "roundMat": "Snow", "backdrop": "peaks",
+                 "light": _light([-0.4, -0.55, 0.6], [0.95, 0.97, 1, 1], 1.0, [0.35, 0.52, 0.78, 1],
+                                 [0.85, 0.9, 0.96, 1], [0.86, 0.9, 0.95, 1], 50, 380,
+                                 [0.6, 0.66, 0.78, 1], [0.55, 0.58, 0.64, 1])},
+    "JungleCamp": {"ground": "JungleGround", "walls": ["WoodPlanks", "CamoNet"], "tall": "WoodPlanks",
+                   "roof": "CamoNet", "cover": "Sandbag", "column": "tree", "columnMat": "Foliage",
+                   "round": "bush", "roundMat": "Foliage", "backdrop": "hills",
+                   "light": _light([-0.3, -0.8, 0.4], [1, 0.95, 0.82, 1], 1.0, [0.3, 0.5, 0.65, 1],
+                                   [0.72, 0.8, 0.7, 1], [0.62, 0.72, 0.6, 1], 40, 300,
+                                   [0.45, 0.55, 0.5, 1], [0.25, 0.3, 0.18, 1])},
+    "CityRooftops": {"ground": "Asphalt", "walls": ["Brick", "Concrete", "Plaster"],
+                     "tall": "OfficeWindows", "roof": "Roof", "cover": "ConcreteDark",
+                     "column": "silo", "columnMat": "SteelBlue", "round": "rock",
+                     "roundMat": "ConcreteDark", "backdrop": "skyline",
+                     "light": _light([-0.55, -0.6, 0.55], [1, 0.9, 0.78, 1], 1.05, [0.28, 0.42, 0.66, 1],
+                                     [0.84, 0.78, 0.72, 1], [0.78, 0.76, 0.74, 1], 70, 480,
+                                     [0.5, 0.54, 0.62, 1], [0.32, 0.3, 0.28, 1])},
+    "OilRefinery": {"ground": "Dirt", "walls": ["MetalShed", "RustyMetal"], "tall": "TankWhite",
+                    "roof": "RustyMetal", "cover": "HazardStripes", "column": "silo",
+                    "columnMat": "TankWhite", "round": "tank", "roundMat": "TankWhite",
+                    "backdrop": "dunes",
+                    "light": _light([-0.6, -0.5, 0.55], [1, 0.82, 0.6, 1], 1.1, [0.3, 0.4, 0.62, 1],
+                                    [0.95, 0.75, 0.55, 1], [0.9, 0.74, 0.58, 1], 60, 440,
+                                    [0.55, 0.5, 0.52, 1], [0.4, 0.3, 0.22, 1])},
+    "MountainPass": {"ground": "Grass", "walls": ["WoodPlanks", "Rock"], "tall": "Rock",
+                     "roof": "RoofTiles", "cover": "Rock", "column": "pine",
+                     "columnMat": "PineFoliage", "round": "rock", "roundMat": "Rock",
+                     "backdrop": "peaks",
+                     "light": _light([-0.35, -0.7, 0.6], [1, 0.96, 0.9, 1], 1.1, [0.2, 0.45, 0.85, 1],
+                                     [0.75, 0.85, 0.95, 1], [0.76, 0.84, 0.92, 1], 80, 560,
+                                     [0.5, 0.58, 0.7, 1], [0.3, 0.34, 0.22, 1])},
+    "Airfield": {"ground": "Grass", "walls": ["MetalShed", "Concrete"], "tall": "OfficeWindows",
+                 "roof": "Roof", "cover": "Sandbag", "column": "silo", "columnMat": "HazardStripes",
+                 "round": "tank", "roundMat": "TankWhite", "backdrop": "hills",
+                 "light": _light([-0.45, -0.75, 0.45], [1, 0.96, 0.88, 1], 1.15, [0.22, 0.48, 0.86, 1],
+                                 [0.78, 0.86, 0.94, 1], [0.78, 0.85, 0.92, 1], 90, 600,
+                                 [0.52, 0.6, 0.7, 1], [0.3, 0.34, 0.24, 1])},
+    "PrisonCompound": {"ground": "Dirt", "walls": ["PrisonWall", "ConcreteDark"],
+                       "tall": "PrisonWall", "roof": "Roof", "cover": "ConcreteDark",
+                       "column": "silo", "columnMat": "ConcreteDark", "round": "rock",
+                       "roundMat": "Rock", "backdrop": "hills",
+                       "light": _light([-0.3, -0.65, 0.7], [0.92, 0.92, 0.95, 1], 0.9,
+                                       [0.4, 0.46, 0.56, 1], [0.72, 0.74, 0.78, 1],
+                                       [0.68, 0.7, 0.74, 1], 50, 360, [0.5, 0.52, 0.58, 1],
+                                       [0.3, 0.28, 0.26, 1])},
+    "VillageFarm": {"ground": "Grass", "walls": ["Plaster", "WoodPlanks", "Brick"],
+                    "tall": "Brick", "roof": "RoofTiles", "cover": "HayBale", "column": "tree",
+                    "columnMat": "Foliage", "round": "hay", "roundMat": "HayBale",
+                    "backdrop": "hills",
+                    "light": _light([-0.6, -0.55, 0.5], [1, 0.88, 0.7, 1], 1.15, [0.26, 0.48, 0.8, 1],
+                                    [0.95, 0.86, 0.72, 1], [0.9, 0.84, 0.74, 1], 80, 520,
+                                    [0.55, 0.56, 0.62, 1], [0.36, 0.34, 0.22, 1])},
+}
+
+# Parts of the shapes that props stand for, in the prop's own (unit) space.
+PROP_PARTS = {
+    "tree": lambda m: [
+        {"shape": "cylinder", "position": [0, -0.55, 0], "scale": [0.22, 0.45, 0.22], "material": "TreeBark"},
+        {"shape": "sphere", "position": [0, 0.3, 0], "scale": [1.7, 0.85, 1.7], "material": m},
+        {"shape": "sphere", "position": [0.35, 0.05, 0.25], "scale": [1.1, 0.6, 1.1], "material": m},
+        {"shape": "sphere", "position": [-0.3, 0.55, -0.2], "scale": [1.0, 0.55, 1.0], "material": m}],
+    "pine": lambda m: [
+        {"shape": "cylinder", "position": [0, -0.75, 0], "scale": [0.2, 0.25, 0.2], "material": "TreeBark"},
+        {"shape": "cone", "position": [0, -0.3, 0], "scale": [1.8, 0.8, 1.8], "material": m},
+        {"shape": "cone", "position": [0, 0.25, 0], "scale": [1.35, 0.7, 1.35], "material": m},
+        {"shape": "cone", "position": [0, 0.7, 0], "scale": [0.9, 0.6, 0.9], "material": m}],
+    "silo": lambda m: [
+        {"shape": "cylinder", "position": [0, -0.12, 0], "scale": [1, 0.88, 1], "material": m},
+        {"shape": "sphere", "position": [0, 0.76, 0], "scale": [1, 0.45, 1], "material": m},
+        {"shape": "cylinder", "position": [0, 0.3, 0], "scale": [1.04, 0.03, 1.04], "material": "RustyMetal"},
+        {"shape": "box", "position": [0.5, -0.1, 0], "scale": [0.06, 1.8, 0.12], "material": "GunMetal"}],
+    "rock": lambda m: [
+        {"shape": "sphere", "position": [0, -0.12, 0], "scale": [1.15, 0.78, 1.0], "material": m},
+        {"shape": "sphere", "position": [0.28, 0.05, 0.12], "scale": [0.62, 0.52, 0.6], "material": m}],
+    "bush": lambda m: [
+        {"shape": "sphere", "position": [0, -0.1, 0], "scale": [1.0, 0.8, 1.0], "material": m},
+        {"shape": "sphere", "position": [0.35, -0.2, 0.1], "scale": [0.7, 0.6, 0.7], "material": m},
+        {"shape": "sphere", "position": [-0.3, -0.15, -0.2], "scale": [0.75, 0.65, 0.7], "material": m}],
+    "hay": lambda m: [
+        {"shape": "cylinder", "position": [0, -0.1, 0], "rotation": [0, 0, 90], "scale": [0.8, 0.5, 0.8], "material": m}],
+    "tank": lambda m: [
+        {"shape": "sphere", "position": [0, 0.05, 0], "scale": [1, 0.9, 1], "material": m},
+        {"shape": "cylinder", "position": [0, -0.35, 0], "scale": [0.08, 0.15, 0.08], "material": "RustyMetal"}],
+}
+
+
+def renderer(material, shape="box", parts=None, shadows=True):
+    fields = {"material": material, "shape": shape}
+    if parts:
+        fields["parts"] = parts
+    if not shadows:
+        fields["castShadows"] = False
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def building_look(theme, i, size):
+    w, h, d = size
+    if h < 0.2:  # a runway or road painted on the ground
+        return renderer("Runway", shadows=False)
+    walls = theme["tall"] if h >= 9 else theme["walls"][i % len(theme["walls"])]
+    roof = theme["roof"]
+    slab = 0.25 / h
+    parts = [{"shape": "box", "scale": [1, 1, 1]},
+             {"shape": "box", "position": [0, 0.5 + slab / 2, 0], "scale": [1.04, slab, 1.04],
+              "material": roof},
+             {"shape": "box", "position": [0, -0.5 + 0.4 / h, 0], "scale": [1.02, 0.8 / h, 1.02],
+              "material": "ConcreteDark"}]
+    if h >= 4 and w >= 6:  # a door on the side facing the player
+        parts.append({"shape": "box", "position": [0.2, -0.5 + 1.1 / h, -0.5],
+                      "scale": [1.4 / w, 2.2 / h, 0.06 / d], "material": "WoodPlanks"})
+    return renderer(walls, "composite", parts)
+
+
+def scenery(layout, theme):
+    """Distant land around the arena: a wide ground plane and hills, peaks, dunes, a skyline or
+    the sea, placed from a seed of the layout so every build is the same."""
+    rnd = random.Random(sum(map(ord, layout["name"])))
+    gw, gd = layout["ground"]
+    cz = gd / 2 - 40
+    objs = [{"id": "scenery", "name": "Scenery"},
+            {"id": "horizonGround", "name": "HorizonGround", "parent": "scenery",
+             "position": vec(0, -0.6, cz), "scale": vec(240, 1, 240),
+             "components": [renderer(theme["ground"], "plane", shadows=False)]}]
+    kind = theme["backdrop"]
+    if kind == "sea":
+        objs.append({"id": "sea", "name": "Sea", "parent": "scenery", "position": vec(0, -0.3, cz + gd / 2 + 400),
+                     "scale": vec(240, 1, 80), "components": [renderer("Water", "plane", shadows=False)]})
+    count = 26
+    for n in range(count):
+        a = math.pi * (0.05 + 0.9 * n / (count - 1)) + rnd.uniform(-0.04, 0.04)
+        dist = rnd.uniform(420, 620)
+        x, z = math.cos(a) * dist * 1.4, cz + math.sin(a) * dist
+        if kind == "sea" and z > cz + gd / 2 + 100:
+            continue
+        if kind == "skyline":
+            w, h = rnd.uniform(25, 60), rnd.uniform(40, 140)
+            look = renderer("Skyline", "box", shadows=False)
+            pos, scale = vec(x, h / 2, z), vec(w, h, rnd.uniform(25, 50))
+        elif kind == "peaks":
+            h = rnd.uniform(90, 220)
+            look = renderer("DistantSnow" if h > 150 else "MountainRock", "cone", shadows=False)
+            pos, scale = vec(x, h / 2 - 5, z), vec(h * 1.8, h, h * 1.6)
+        else:
+            h = rnd.uniform(25, 70)
+            look = renderer("DistantDunes" if kind == "dunes" else "DistantHills", "sphere",
+                            shadows=False)
+            pos, scale = vec(x, -h * 0.3, z), vec(h * 4, h * 1.6, h * 3)
+        objs.append({"id": f"far{n}", "name": f"Far_{n}", "parent": "scenery", "position": pos,
+                     "rotation": vec(0, r2(math.degrees(a)), 0), "scale": scale,
+                     "components": [look]})
+    return objs
+
+
+def dress_environment(env, objs):
+    """Gives the environment's visible objects their renderers and adds its light and scenery."""
+    layout = next(l for l in LAYOUTS if l["name"] == env["layout"])
+    theme = THEMES[layout["name"]]
+    for o in objs:
+        oid = o.get("id", "")
+        size = o.get("scale", [1, 1, 1])
+        if "components" not in o:
+            continue
+        if oid == "ground":
+            o["components"].append(renderer(theme["ground"], shadows=False))
+        elif oid.startswith("building") and oid[8:].isdigit():
+            o["components"].append(building_look(theme, int(oid[8:]), size))
+        elif oid.startswith("cover") and oid[5:].isdigit():
+            o["components"].append(renderer(theme["cover"]))
+        elif oid.startswith("prop") and oid[4:].isdigit():
+            collider = o["components"][0]["type"]
+            kind = theme["column"] if collider == "CapsuleCollider" else theme["round"]
+            mat = theme["columnMat"] if collider == "CapsuleCollider" else theme["roundMat"]
+            o["components"].append(renderer(mat, "composite", PROP_PARTS[kind](mat)))
+    objs.append({"id": "sun", "name": "Sun", "parent": "environment",
+                 "components": [{"type": "SceneLighting", "fields": theme["light"]}]})
+    objs += scenery(layout, theme)
+    return objs
+
+
+GUN_PARTS = [
+    {"shape": "box", "position": [0, 0, 0], "scale": [0.07, 0.1, 0.5], "material": "GunMetal"},
+    {"shape": "cylinder", "position": [0, 0.02, 0.5], "rotation": [90, 0, 0], "scale": [0.035, 0.3, 0.035], "material": "GunMetal"},
+    {"shape": "cylinder", "position": [0, 0.1, 0.05], "rotation": [90, 0, 0], "scale": [0.06, 0.17, 0.06], "material": "GunMetal"},
+    {"shape": "sphere", "position": [0, 0.1, 0.22], "scale": [0.07, 0.07, 0.02], "material": "ScopeGlass"},
+    {"shape": "box", "position": [0, -0.04, -0.38], "scale": [0.06, 0.14, 0.3], "material": "GunWood"},
+    {"shape": "box", "position": [0, -0.1, 0.05], "scale": [0.04, 0.12, 0.06], "material": "GunMetal"},
+]
+
+
+def dress_rig(rig):
+    """The player's figure and gun, seen from the third-person camera."""
+    for o in rig["objects"]:
+        if o.get("id") == "player":
+            o.setdefault("components", []).append({"type": "FigureRenderer", "fields": {
+                "material": "OutfitWoodland", "skinMaterial": "SkinTan", "gearMaterial": "Gear",
+                "pose": "aim", "helmet": True}})
+        elif o.get("id") == "showCase":
+            o.setdefault("components", []).append(renderer("GunMetal", "composite", GUN_PARTS))
+    return rig
 
 
 # Enemy, hostage, explosive and heavy-object templates each spawner copies (their names).
@@ -1123,7 +1350,7 @@ def main():
         scene = env_scene(env)
         write_scene_lines(content / "scenes" / env["file"], scene["name"], scene["objects"])
     merge_index(content / "scenes" / "index.json", envs)
-    write_pretty(content / "templates" / "PlayerRig.json", player_rig_template())
+    write_pretty(content / "templates" / "PlayerRig.json", dress_rig(player_rig_template()))
 
     mine = [game_manager_object(),
             {"id": "gameAnalytics", "name": "GameAnalyticsHandler",

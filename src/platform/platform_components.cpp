@@ -11,6 +11,7 @@
 #include "platform/input/input_components.h"
 #include "platform/navigation/navigation_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render_model/render_model_components.h"
 #include "platform/services/services_components.h"
 #include "platform/tween/tween_components.h"
 #include "platform/ui/ui_components.h"
@@ -32,6 +33,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     RegisterDeviceComponents(registry);
     RegisterHostComponents(registry);
     RegisterServicesComponents(registry);
+    RegisterRenderModelComponents(registry);
 }
 
 }  // namespace platform
