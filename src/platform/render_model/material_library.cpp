@@ -4,9 +4,9 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/engine/content_reader.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json_fields.h"
-#include "platform/engine/scene_builder.h"
 
 namespace platform {
 
@@ -50,20 +50,15 @@ void MaterialLibrary::Load() {
     std::sort(files.begin(), files.end());
     std::map<std::string, std::string> firstFile;
     for (const fs::path& path : files) {
-        nlohmann::json doc;
-        try {
-            doc = ReadJsonFile(path);
-        } catch (const ContentError& e) {
-            issues_.push_back(e.issue());
-            continue;
-        }
+        std::optional<nlohmann::json> read = ReadJsonFile(path, issues_);
+        if (!read) continue;
+        const nlohmann::json& doc = *read;
         const std::string file = path.string();
+        if (!ContentNode(doc, file, issues_).Object({"materials"})) continue;
         if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object()) {
             issues_.push_back({file, "", "materials", "a material file needs a \"materials\" map"});
             continue;
         }
-        for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "materials") issues_.push_back({file, "", it.key(), "unknown key"});
         for (auto it = doc["materials"].begin(); it != doc["materials"].end(); ++it) {
             const std::string& name = it.key();
             if (auto seen = firstFile.find(name); seen != firstFile.end()) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/engine/content_reader.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json_fields.h"
-#include "platform/engine/scene_builder.h"
 
 namespace platform {
 
@@ -51,14 +51,11 @@ void SpriteLibrary::Load() {
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& path : files) {
-        nlohmann::json doc;
-        try {
-            doc = ReadJsonFile(path);
-        } catch (const ContentError& e) {
-            issues_.push_back(e.issue());
-            continue;
-        }
+        std::optional<nlohmann::json> read = ReadJsonFile(path, issues_);
+        if (!read) continue;
+        const nlohmann::json& doc = *read;
         const std::string file = path.string();
+        if (!ContentNode(doc, file, issues_).Object({"sprites"})) continue;
         if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
             issues_.push_back({file, "", "sprites", "a sprite file needs a \"sprites\" map"});
             continue;
