@@ -37,7 +37,29 @@ struct SimOptions {
     std::string input;
 };
 
+struct PlayOptions {
+    /// Start this level (the stored "SS_MN") and go straight into its mission; 0 plays from the
+    /// start-up.
+    int level = 0;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string device;
+    std::string scenario;
+    /// A JSON input script; the run then steps at a fixed 60 frames per second.
+    std::filesystem::path inputScript;
+    /// Saves the frame at `screenshotAt` seconds of game time as a PNG (with a `.json` beside it
+    /// listing the UI drawn) and exits.
+    std::filesystem::path screenshot;
+    double screenshotAt = 0;
+    /// Writes frame-time figures (mean, 95th percentile, our CPU time per frame) as JSON.
+    std::filesystem::path framesReport;
+    /// Stops after this many frames (0: when the window closes).
+    int frames = 0;
+};
+
 int RunSim(const GlobalOptions& global, const SimOptions& options);
+int RunPlay(const GlobalOptions& global, const PlayOptions& options);
 /// `json`: a JSON array of {"key", "type", "value"} (floats that are not finite as the strings
 /// "inf", "-inf", "nan"); else "key<TAB>type<TAB>value" with tab, newline, carriage
 /// return and backslash escaped as \t, \n, \r and \\.
@@ -47,6 +69,11 @@ int RunPrefsSet(const GlobalOptions& global, const std::string& key, const std::
                 const std::string& value);
 int RunContentCheck(const GlobalOptions& global);
 int RunEvents(const GlobalOptions& global, const std::optional<std::string>& service);
+
+/// The content folder: `share/sniper` beside an installed executable, else the source tree's.
+std::filesystem::path DefaultContentDir();
+/// "sniper 1.2.3 (build <commit>, <build type>)".
+std::string VersionText();
 
 /// `$XDG_DATA_HOME/sniper`, else `~/.local/share/sniper`.
 std::filesystem::path DefaultDataDir();

@@ -86,13 +86,13 @@ std::vector<std::string> ProtectPrefsWords(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"sniper: a first-person sniper game with its own ads-mediation kit"};
-    cli.set_version_flag("--version", std::string("sniper ") + SNIPER_VERSION);
+    cli.set_version_flag("--version", app::VersionText());
     cli.require_subcommand(1);
     cli.fallthrough();
 
     app::GlobalOptions global;
     std::string dataDir;
-    std::string contentDir = SNIPER_CONTENT_DIR;
+    std::string contentDir = app::DefaultContentDir().string();
     cli.add_option("--data-dir", dataDir, "Where the store, log and outbox live")
         ->default_str(app::DefaultDataDir().string())
         ->check(kNotEmpty);
@@ -150,6 +150,23 @@ int main(int argc, char** argv) {
                      "Replay this touch script (JSON) from the start of the mission")
         ->check(CLI::ExistingFile);
 
+    app::PlayOptions play;
+    std::string size;
+    auto* playCmd = cli.add_subcommand("play", "Play the game in a window");
+    playCmd->add_option("--level", play.level, "Go straight into this level's mission")
+        ->check(CLI::Range(1, 10000));
+    playCmd->add_option("--size", size, "Window size, WxH (default 1280x720)");
+    playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
+    playCmd->add_option("--device", play.device, "Device profile name");
+    playCmd->add_option("--scenario", play.scenario, "Service stand-in scenario (JSON file)");
+    playCmd->add_option("--input", play.inputScript, "Input script (JSON); steps at 60 frames a second");
+    playCmd->add_option("--screenshot", play.screenshot, "Save the frame at --at seconds as PNG and exit");
+    playCmd->add_option("--at", play.screenshotAt, "Game seconds of the screenshot")
+        ->check(CLI::Range(0.0, 86400.0));
+    playCmd->add_option("--frames-report", play.framesReport, "Write frame-time figures as JSON");
+    playCmd->add_option("--frames", play.frames, "Stop after this many frames")
+        ->check(CLI::Range(0, 10000000));
+
     auto* prefsCmd = cli.add_subcommand("prefs", "Read or write the stored values");
     prefsCmd->require_subcommand(1);
     bool listJson = false;
@@ -201,6 +218,19 @@ int main(int argc, char** argv) {
 
     try {
         if (*simCmd) return app::RunSim(global, sim);
+        if (*playCmd) {
+            if (!size.empty()) {
+                int w = 0, h = 0;
+                char x = 0;
+                if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') ||
+                    w < 64 || h < 64 || w > 16384 || h > 16384) {
+                    std::fprintf(stderr, "sniper: --size takes WxH, e.g. 1280x720\n");
+                    return 2;
+                }
+                play.width = w, play.height = h;
+            }
+            return app::RunPlay(global, play);
+        }
         if (*prefsCmd) {
             if (*listCmd) return app::RunPrefsList(global, listJson);
             if (*getCmd) return app::RunPrefsGet(global, key);

@@ -153,15 +153,16 @@ std::vector<FigureSegment> FigureSegments(const FigureRenderer& f) {
     Vec3 shoulders = (at(B::LeftUpperArm) + at(B::RightUpperArm)) * 0.5f;
     // Torso: a belly and a broad chest across the shoulders.
     seg(hips, chest, 0.15f * w, FigureSkin::Outfit);
-    seg(at(B::LeftUpperArm) - up * (0.08f * s), at(B::RightUpperArm) - up * (0.08f * s), 0.12f * w,
-        FigureSkin::Outfit);
-    seg(at(B::LeftThigh), at(B::RightThigh), 0.12f * w, FigureSkin::Gear);  // belt and pelvis
+    Vec3 chestL = Lerp(shoulders, at(B::LeftUpperArm), 0.55f) - up * (0.1f * s);
+    Vec3 chestR = Lerp(shoulders, at(B::RightUpperArm), 0.55f) - up * (0.1f * s);
+    seg(chestL, chestR, 0.13f * w, FigureSkin::Outfit);
+    seg(at(B::LeftThigh), at(B::RightThigh), 0.1f * w, FigureSkin::Outfit);  // pelvis
     // Neck and head.
     Vec3 neckTop = Lerp(shoulders, head, 0.55f);
     seg(shoulders, neckTop, 0.05f * w, FigureSkin::Skin);
     seg(head, head, 0.115f * s, FigureSkin::Skin);
     if (f.helmet)
-        seg(head + up * (0.04f * s), head + up * (0.04f * s), 0.13f * s, FigureSkin::Gear);
+        seg(head + up * (0.035f * s), head + up * (0.035f * s), 0.128f * s, FigureSkin::Gear);
     // Arms.
     for (auto [sh, el, ha] : {std::array{B::LeftUpperArm, B::LeftForearm, B::LeftHand},
                               std::array{B::RightUpperArm, B::RightForearm, B::RightHand}}) {

@@ -1,0 +1,251 @@
+#include "render/front_end.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "platform/camera/screen.h"
+#include "platform/device/device.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/input/input.h"
+#include "platform/input/live_input.h"
+#include "platform/render_model/sprite_library.h"
+#include "render/audio_output.h"
+#include "render/scene_renderer.h"
+#include "render/text_renderer.h"
+#include "render/ui_renderer.h"
+
+namespace render {
+
+struct FrontEnd::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::map<SDL_FingerID, int> fingers;  // SDL finger -> our touch id (1 and up)
+    int nextFinger = 1;
+    ~Sdl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::string NoDisplayReason() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if ((x && *x) || (w && *w) || (driver && *driver)) return "";
+    return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
+    : engine_(engine), options_(options), sdl_(std::make_unique<Sdl>()) {
+    if (std::string why = NoDisplayReason(); !why.empty()) throw RenderError(why);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw RenderError(std::string("cannot open the display: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, std::max(options.width, 64),
+                                    std::max(options.height, 64), flags);
+    if (!sdl_->window) throw RenderError(std::string("cannot open a window: ") + SDL_GetError());
+    sdl_->context = SDL_GL_CreateContext(sdl_->window);
+    if (!sdl_->context)
+        throw RenderError(std::string("cannot create an OpenGL 3.3 core context: ") +
+                          SDL_GetError());
+    if (epoxy_gl_version() < 33)
+        throw RenderError(fmt::format("OpenGL 3.3 is needed, the driver offers {}.{}",
+                                      epoxy_gl_version() / 10, epoxy_gl_version() % 10));
+    vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+
+    text_ = std::make_unique<TextRenderer>();
+    scene_ = std::make_unique<SceneRenderer>(engine_);
+    ui_ = std::make_unique<UiRenderer>(engine_, *text_);
+    if (options.sound) audio_ = std::make_unique<AudioOutput>(engine_);
+    if (options.liveInput) {
+        auto live = std::make_unique<platform::LiveInput>();
+        input_ = live.get();
+        engine_.Module<platform::Input>().SetSource(std::move(live));
+        SDL_StartTextInput();
+    }
+    logSink_ = engine_.log().AddSink(
+        [this](platform::LogLevel, std::string_view line) {
+            logTail_.emplace_back(line);
+            while (logTail_.size() > 10)
+                logTail_.pop_front();
+        },
+        platform::LogLevel::Info);
+    Resized();
+}
+
+FrontEnd::~FrontEnd() {
+    if (logSink_ >= 0) engine_.log().RemoveSink(logSink_);
+    if (input_) engine_.Module<platform::Input>().SetSource(nullptr);
+    audio_.reset();
+    ui_.reset();
+    scene_.reset();
+    text_.reset();
+}
+
+void FrontEnd::Resized() {
+    SDL_GL_GetDrawableSize(sdl_->window, &width_, &height_);
+    width_ = std::max(width_, 1), height_ = std::max(height_, 1);
+    engine_.Module<platform::Screen>().SetResolution(width_, height_);
+}
+
+bool FrontEnd::PumpEvents() {
+    SDL_Event e;
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(sdl_->window, &winW, &winH);
+    const float sx = static_cast<float>(width_) / std::max(winW, 1);
+    const float sy = static_cast<float>(height_) / std::max(winH, 1);
+    auto mouseAt = [&](int x, int y) {
+        return platform::Vec2{x * sx, static_cast<float>(height_) - y * sy};
+    };
+    auto fingerAt = [&](float x, float y) {
+        return platform::Vec2{x * width_, (1.f - y) * height_};
+    };
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE && input_) input_->PointerLeft();
+                if (options_.focusPauses && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                             e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+                    bool paused = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+                    if (paused && input_) input_->ReleaseAll();
+                    engine_.Module<platform::Device>().SetPaused(paused);
+                    if (audio_) audio_->SetPaused(paused);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (input_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                    input_->PointerMoved(mouseAt(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (input_ && e.button.which != SDL_TOUCH_MOUSEID &&
+                    e.button.button == SDL_BUTTON_LEFT) {
+                    auto p = mouseAt(e.button.x, e.button.y);
+                    if (e.type == SDL_MOUSEBUTTONDOWN) input_->PointerPressed(p);
+                    else input_->PointerReleased(p);
+                }
+                break;
+            case SDL_FINGERDOWN:
+                if (input_) {
+                    int id = sdl_->nextFinger++;
+                    sdl_->fingers[e.tfinger.fingerId] = id;
+                    input_->TouchDown(id, fingerAt(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (input_)
+                    if (auto it = sdl_->fingers.find(e.tfinger.fingerId); it != sdl_->fingers.end())
+                        input_->TouchMoved(it->second, fingerAt(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (input_)
+                    if (auto it = sdl_->fingers.find(e.tfinger.fingerId); it != sdl_->fingers.end()) {
+                        input_->TouchUp(it->second, fingerAt(e.tfinger.x, e.tfinger.y));
+                        sdl_->fingers.erase(it);
+                        if (sdl_->fingers.empty()) sdl_->nextFinger = 1;
+                    }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = e.type == SDL_KEYDOWN;
+                SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_F1 && down && !e.key.repeat) devOverlay_ = !devOverlay_;
+                if (!input_) break;
+                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input_->ButtonChanged("Escape", down);
+                if (k == SDLK_SPACE) input_->ButtonChanged("Fire1", down);
+                if (k == SDLK_RETURN) input_->ButtonChanged("Submit", down);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                if (input_) input_->Typed(e.text.text);
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+void FrontEnd::Draw() {
+    auto start = std::chrono::steady_clock::now();
+    glViewport(0, 0, width_, height_);
+    platform::Camera* camera = scene_->Draw(width_, height_);
+    ui_->Draw(width_, height_, camera);
+    if (devOverlay_) DrawDevOverlay();
+    if (audio_) audio_->Mix();
+    stats_.cpuMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.instances = scene_->stats().instances;
+    stats_.drawCalls = scene_->stats().drawCalls + ui_->stats().drawCalls;
+}
+
+void FrontEnd::DrawDevOverlay() {
+    ui_->Begin(width_, height_);
+    platform::SpriteDef panel;
+    panel.shape = "rounded";
+    panel.radius = 0.03f;
+    panel.top = panel.bottom = {0.02f, 0.03f, 0.05f, 0.82f};
+    platform::Rect area{12, height_ - 12.f - 380.f, 560, 380};
+    ui_->Sprite(area, panel, {1, 1, 1, 1});
+    const platform::Scene* scene = engine_.scenes().GetActiveScene();
+    std::string lines = fmt::format(
+        "frame {:.2f} ms  draw {:.2f} ms  {} instances  {} draw calls\nscene {} {}\n", frameMs_,
+        stats_.cpuMs, stats_.instances, stats_.drawCalls, scene ? scene->buildIndex : -1,
+        scene ? scene->name : "-");
+    int shown = 0;
+    for (const auto& entry : engine_.prefs().List()) {
+        if (shown++ >= 8) break;
+        std::visit([&](const auto& v) { lines += fmt::format("{} = {}\n", entry.key, v); },
+                   entry.value);
+    }
+    for (const std::string& l : logTail_)
+        lines += l.substr(0, 90) + "\n";
+    ui_->Label(lines, {area.x + 12, area.y + 8, area.width - 24, area.height - 16}, 13,
+               {0.85f, 1.f, 0.85f, 1}, platform::Text::Alignment::UpperLeft, false, false);
+    ui_->End();
+}
+
+void FrontEnd::Present() {
+    SDL_GL_SwapWindow(sdl_->window);
+}
+
+Image FrontEnd::ReadFrame() const {
+    Image img;
+    img.width = width_, img.height = height_;
+    std::vector<unsigned char> rgba(static_cast<size_t>(width_) * height_ * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    img.rgb.resize(static_cast<size_t>(width_) * height_ * 3);
+    for (int y = 0; y < height_; ++y) {
+        const unsigned char* src = &rgba[static_cast<size_t>(height_ - 1 - y) * width_ * 4];
+        unsigned char* dst = &img.rgb[static_cast<size_t>(y) * width_ * 3];
+        for (int x = 0; x < width_; ++x) {
+            dst[x * 3] = src[x * 4], dst[x * 3 + 1] = src[x * 4 + 1], dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    return img;
+}
+
+}  // namespace render

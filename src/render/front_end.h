@@ -1,0 +1,105 @@
+// front_end.h: the game window: an SDL2 window with an OpenGL 3.3 core context, drawing the
+// engine's scene, UI, scope, markers and effects, playing its sound, and feeding it the mouse
+// (as touch 0), touches, keys (Escape as the phone's back button), focus (as pause and resume)
+// and resizes (the one screen size).
+//
+// The front-end reads the engine; it changes nothing in the game but input, the screen size and
+// the device's paused state, as a phone would.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "render/gl.h"
+#include "render/png.h"
+
+namespace platform {
+class Engine;
+class LiveInput;
+}  // namespace platform
+
+namespace render {
+
+class SceneRenderer;
+class UiRenderer;
+class TextRenderer;
+class AudioOutput;
+
+struct FrontEndOptions {
+    /// Window size in screen coordinates.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    /// Ask for vsync; the loop paces itself when the driver does not offer it.
+    bool vsync = true;
+    /// Live mouse, touch and keys; off for scripted runs (whose input comes from a script).
+    bool liveInput = true;
+    /// Focus changes pause and resume the game.
+    bool focusPauses = true;
+    bool sound = true;
+    std::string title = "Sniper";
+};
+
+/// Why no window can open here (no display), or "" when one may.
+std::string NoDisplayReason();
+
+struct FrameStats {
+    /// Milliseconds of our own work: drawing calls issued, UI built, sound mixed.
+    double cpuMs = 0;
+    int instances = 0;
+    int drawCalls = 0;
+};
+
+class FrontEnd {
+public:
+    /// Opens the window; throws RenderError with a clear message on failure (no display, no
+    /// OpenGL 3.3 context, a missing font).
+    FrontEnd(platform::Engine& engine, const FrontEndOptions& options);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    /// Handles the window's pending events; false once the player closed the window.
+    bool PumpEvents();
+    /// Draws the frame (scene, UI, overlays) and mixes sound; does not present.
+    void Draw();
+    /// Shows the drawn frame (waits for vsync when on).
+    void Present();
+    /// The drawn frame, before Present.
+    Image ReadFrame() const;
+    bool vsync() const { return vsync_; }
+    int drawableWidth() const { return width_; }
+    int drawableHeight() const { return height_; }
+    const FrameStats& stats() const { return stats_; }
+    /// The developer overlay (F1): frame time, scene, stored keys, the kit's last log lines.
+    void SetDevOverlay(bool on) { devOverlay_ = on; }
+    /// Frame time to show in the overlay, milliseconds.
+    void ReportFrameTime(double ms) { frameMs_ = ms; }
+
+private:
+    void Resized();
+    void DrawDevOverlay();
+
+    platform::Engine& engine_;
+    FrontEndOptions options_;
+    struct Sdl;
+    std::unique_ptr<Sdl> sdl_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<AudioOutput> audio_;
+    platform::LiveInput* input_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool vsync_ = false;
+    bool devOverlay_ = false;
+    double frameMs_ = 0;
+    std::deque<std::string> logTail_;
+    int logSink_ = -1;
+    FrameStats stats_;
+};
+
+}  // namespace render

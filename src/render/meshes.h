@@ -1,0 +1,18 @@
+// meshes.h: the unit primitive meshes (matching the engine's primitive sizes), built once.
+#pragma once
+
+#include <vector>
+
+#include "platform/render_model/mesh_renderer.h"
+
+namespace render {
+
+struct MeshVertex {
+    float px, py, pz;
+    float nx, ny, nz;
+};
+
+/// Triangles (three vertices each) of `shape`, wound counter-clockwise seen from outside.
+std::vector<MeshVertex> BuildPrimitive(platform::PrimitiveShape shape);
+
+}  // namespace render

@@ -1,0 +1,88 @@
+// scene_renderer.h: draws the 3D world as the camera on screen sees it: the sky gradient, every
+// mesh and figure renderer (instanced per primitive), one sun with shadows, ambient light and
+// fog, then particles and trails.
+//
+// The camera on screen is the enabled camera of the highest depth (a scope, bullet or
+// heavy-object camera over the player's); every camera covers the whole screen, so only that
+// one is drawn.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/render_model/mesh_renderer.h"
+#include "render/gl.h"
+#include "render/mat4.h"
+
+namespace platform {
+class Camera;
+class Engine;
+class Transform;
+}  // namespace platform
+
+namespace render {
+
+struct SceneStats {
+    int instances = 0;
+    int drawCalls = 0;
+    int particles = 0;
+};
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(platform::Engine& engine);
+    ~SceneRenderer();
+
+    /// Draws into the bound framebuffer of `width` x `height` pixels; returns the camera drawn,
+    /// or nullptr when no camera is on (the screen is then cleared to the sky's colour).
+    platform::Camera* Draw(int width, int height);
+    /// Shadows on or off (on by default).
+    void SetShadows(bool on) { shadowsOn_ = on; }
+    const SceneStats& stats() const { return stats_; }
+    /// View-projection of the last drawn camera.
+    const Mat4& viewProj() const { return viewProj_; }
+
+private:
+    struct Instance {
+        std::array<float, 16> model;
+        float color[4];
+        float params[4];
+        float color2[4];
+        float emission[4];
+        float outline[4];
+    };
+    struct Batch {
+        VertexArray vao;
+        Buffer mesh;
+        Buffer instances;
+        GLsizei vertexCount = 0;
+        std::vector<Instance> opaque, blended, casters;
+    };
+    void Collect(const platform::Camera& camera);
+    /// Near and small first, so the large ground is mostly hidden before it is shaded.
+    void SortFrontToBack(platform::Vec3 eye);
+    void Add(platform::PrimitiveShape shape, const Mat4& world, const platform::Material& material,
+             platform::Color tint, bool castShadows, const platform::Material* fallback = nullptr);
+    void DrawBatches(bool shadowPass, bool blended);
+    void DrawEffects(const platform::Camera& camera);
+    void RenderShadowMap(platform::Vec3 focus);
+
+    platform::Engine& engine_;
+    std::array<Batch, 6> batches_;  // box, sphere, capsule, cylinder, cone, plane
+    Program mesh_, shadow_, sky_, billboard_;
+    VertexArray skyVao_, fxVao_;
+    Buffer fxBuffer_;
+    Texture shadowMap_;
+    Framebuffer shadowFbo_;
+    int shadowSize_ = 1024;
+    bool shadowsOn_ = true;
+    bool shadowsThisFrame_ = false;
+    Mat4 viewProj_ = Mat4::Identity();
+    Mat4 shadowViewProj_ = Mat4::Identity();
+    SceneStats stats_;
+};
+
+/// The world matrix of a transform (its parents' matrices times its own).
+Mat4 WorldMatrix(const platform::Transform& t);
+
+}  // namespace render

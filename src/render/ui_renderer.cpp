@@ -1,0 +1,374 @@
+#include "render/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/camera/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/indicators/indicators.h"
+#include "platform/indicators/off_screen_indicator_target.h"
+#include "platform/render_model/scope_overlay.h"
+#include "platform/render_model/sprite_library.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
+#include "render/ui_shaders.h"
+
+namespace render {
+
+using platform::Color;
+using platform::Rect;
+
+namespace {
+
+constexpr int kSpriteFloats = 34;
+constexpr int kGlyphFloats = 8;
+
+int ShapeIndex(std::string_view shape) {
+    if (shape == "box") return 0;
+    if (shape == "rounded") return 1;
+    if (shape == "circle") return 2;
+    if (shape == "ring") return 3;
+    if (shape == "pill") return 4;
+    if (shape == "scope") return 5;
+    return 6;  // none
+}
+
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+int IconIndex(std::string_view name) {
+    const auto& names = platform::SpriteIconNames();
+    auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? 0 : static_cast<int>(it - names.begin()) + 1;
+}
+
+UiRenderer::UiRenderer(platform::Engine& engine, TextRenderer& text)
+    : engine_(engine),
+      text_(text),
+      sprite_(shaders::kUiVertex, shaders::kUiFragment, "ui"),
+      glyph_(shaders::kGlyphVertex, shaders::kGlyphFragment, "glyph") {
+    spriteVao_ = MakeVertexArray();
+    spriteVbo_ = MakeBuffer();
+    glBindVertexArray(spriteVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_.get());
+    const int sizes[] = {2, 2, 2, 4, 4, 4, 4, 4, 4, 4};
+    size_t offset = 0;
+    for (int i = 0; i < 10; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, kSpriteFloats * sizeof(float),
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += sizes[i];
+    }
+    glyphVao_ = MakeVertexArray();
+    glyphVbo_ = MakeBuffer();
+    glBindVertexArray(glyphVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, glyphVbo_.get());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kGlyphFloats * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kGlyphFloats * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kGlyphFloats * sizeof(float),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+void UiRenderer::Begin(int width, int height) {
+    width_ = width, height_ = height;
+    spriteVerts_.clear();
+    glyphVerts_.clear();
+    commands_.clear();
+    clipped_ = false;
+}
+
+void UiRenderer::SetClip(const Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+}
+
+void UiRenderer::Push(bool glyphs, size_t count) {
+    auto& verts = glyphs ? glyphVerts_ : spriteVerts_;
+    size_t floats = glyphs ? kGlyphFloats : kSpriteFloats;
+    size_t first = verts.size() / floats - count;
+    if (!commands_.empty()) {
+        Command& last = commands_.back();
+        bool sameClip =
+            last.clipped == clipped_ &&
+            (!clipped_ || (last.clip.x == clip_.x && last.clip.y == clip_.y &&
+                           last.clip.width == clip_.width && last.clip.height == clip_.height));
+        if (last.glyphs == glyphs && sameClip && last.first + last.count == first) {
+            last.count += count;
+            return;
+        }
+    }
+    commands_.push_back({glyphs, clipped_, clip_, first, count});
+}
+
+void UiRenderer::Sprite(Rect r, const platform::SpriteDef& def, Color tint, float canvasScale,
+                        int fillMethod, int fillOrigin, float fillAmount, bool clockwise) {
+    if (r.width <= 0 || r.height <= 0) return;
+    int shape = ShapeIndex(def.shape);
+    // Invisible blockers (input lockers) cost a full-screen pass for nothing.
+    bool iconShows = !def.icon.empty() && def.iconScale > 0 && def.iconColor.a > 0;
+    if (shape != 5 && !iconShows && def.top.a * tint.a <= 0.001f &&
+        def.bottom.a * tint.a <= 0.001f && (def.border.a <= 0.001f || def.borderWidth <= 0))
+        return;
+    float halfW = r.width * 0.5f, halfH = r.height * 0.5f;
+    float minHalf = std::min(halfW, halfH);
+    // Shadows spill outside the rectangle.
+    float pad = def.shadow ? minHalf * 0.3f + 6 : 1;
+    Color top = Mul(def.top, tint), bottom = Mul(def.bottom, tint);
+    Color border = Mul(def.border, {1, 1, 1, tint.a});
+    Color icon = Mul(def.iconColor, {tint.r, tint.g, tint.b, tint.a});
+    float shapeData[4] = {static_cast<float>(shape), def.radius * 2 * minHalf,
+                          def.borderWidth * canvasScale, static_cast<float>(IconIndex(def.icon))};
+    float extra[4] = {def.icon.empty() ? 0.f : def.iconScale, def.gloss ? 1.f : 0.f,
+                      def.shadow ? 1.f : 0.f, 0};
+    float fill[4] = {static_cast<float>(fillMethod), static_cast<float>(fillOrigin), fillAmount,
+                     clockwise ? 1.f : 0.f};
+    if (shape == 5) {
+        // The scope: the shader reads its colours from the gradient and border slots.
+        top = def.iconColor.a > 0 ? Color{0.05f, 0.05f, 0.05f, 0.95f} : top;
+    }
+    auto vertex = [&](float lx, float ly) {
+        float cx = r.x + halfW, cy = r.y + halfH;
+        spriteVerts_.insert(
+            spriteVerts_.end(),
+            {cx + lx,  cy + ly,      lx,           ly,           halfW,        halfH,    top.r,
+             top.g,    top.b,        top.a,        bottom.r,     bottom.g,     bottom.b, bottom.a,
+             border.r, border.g,     border.b,     border.a,     icon.r,       icon.g,   icon.b,
+             icon.a,   shapeData[0], shapeData[1], shapeData[2], shapeData[3], extra[0], extra[1],
+             extra[2], extra[3],     fill[0],      fill[1],      fill[2],      fill[3]});
+    };
+    float x0 = -halfW - pad, x1 = halfW + pad, y0 = -halfH - pad, y1 = halfH + pad;
+    vertex(x0, y0), vertex(x1, y0), vertex(x1, y1);
+    vertex(x0, y0), vertex(x1, y1), vertex(x0, y1);
+    stats_.quads++;
+    Push(false, 6);
+}
+
+void UiRenderer::Label(std::string_view text, Rect rect, int pixelSize, Color color,
+                       platform::Text::Alignment alignment, bool bold, bool shadow) {
+    std::vector<platform::TextRun> runs{{std::string(text), pixelSize, color, bold, false}};
+    auto quads = text_.Layout(runs, rect, alignment, 1.f);
+    auto emit = [&](float dx, float dy, bool dark) {
+        for (const GlyphQuad& q : quads) {
+            Color c = dark ? Color{0, 0, 0, q.color.a * 0.45f} : q.color;
+            float x0 = q.x0 + dx, x1 = q.x1 + dx, y0 = q.y0 + dy, y1 = q.y1 + dy;
+            glyphVerts_.insert(
+                glyphVerts_.end(),
+                {x0, y0, q.u0, q.v0, c.r, c.g, c.b, c.a, x1, y0, q.u1, q.v0, c.r, c.g, c.b, c.a,
+                 x1, y1, q.u1, q.v1, c.r, c.g, c.b, c.a, x0, y0, q.u0, q.v0, c.r, c.g, c.b, c.a,
+                 x1, y1, q.u1, q.v1, c.r, c.g, c.b, c.a, x0, y1, q.u0, q.v1, c.r, c.g, c.b, c.a});
+        }
+        stats_.glyphs += static_cast<int>(quads.size());
+        Push(true, quads.size() * 6);
+    };
+    if (quads.empty()) return;
+    if (shadow) emit(std::max(1.f, pixelSize * 0.05f), -std::max(1.f, pixelSize * 0.07f), true);
+    emit(0, 0, false);
+}
+
+void UiRenderer::End() {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, width_, height_);
+    if (!spriteVerts_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_.get());
+        glBufferData(GL_ARRAY_BUFFER, spriteVerts_.size() * sizeof(float), spriteVerts_.data(),
+                     GL_STREAM_DRAW);
+    }
+    if (!glyphVerts_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, glyphVbo_.get());
+        glBufferData(GL_ARRAY_BUFFER, glyphVerts_.size() * sizeof(float), glyphVerts_.data(),
+                     GL_STREAM_DRAW);
+    }
+    for (const Command& c : commands_) {
+        if (c.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(c.clip.x)),
+                      static_cast<GLint>(std::floor(c.clip.y)),
+                      static_cast<GLsizei>(std::ceil(c.clip.width)),
+                      static_cast<GLsizei>(std::ceil(c.clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        if (c.glyphs) {
+            glyph_.Use();
+            glUniform2f(glyph_.Uniform("uScreen"), static_cast<float>(width_),
+                        static_cast<float>(height_));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, text_.atlas());
+            glUniform1i(glyph_.Uniform("uAtlas"), 0);
+            glBindVertexArray(glyphVao_.get());
+        } else {
+            sprite_.Use();
+            glUniform2f(sprite_.Uniform("uScreen"), static_cast<float>(width_),
+                        static_cast<float>(height_));
+            glBindVertexArray(spriteVao_.get());
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+        stats_.drawCalls++;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    commands_.clear();
+    spriteVerts_.clear();
+    glyphVerts_.clear();
+}
+
+void UiRenderer::Draw(int width, int height, const platform::Camera* camera) {
+    stats_ = {};
+    Begin(width, height);
+    if (camera) {
+        if (auto* scope = camera->gameObject().GetComponent<platform::ScopeOverlay>();
+            scope && scope->enabled()) {
+            platform::SpriteDef def;
+            def.shape = "scope";
+            def.border = scope->ringColor;
+            def.bottom = scope->accentColor;
+            def.iconColor = {1, 1, 1, scope->milMarks ? 1.f : 0.f};
+            Sprite({0, 0, static_cast<float>(width), static_cast<float>(height)}, def,
+                   {1, 1, 1, 1});
+            // Reticle colour and lens size travel in the top colour and the spare slot.
+            float* v = spriteVerts_.data() + spriteVerts_.size() - 6 * kSpriteFloats;
+            for (int i = 0; i < 6; ++i, v += kSpriteFloats) {
+                v[6] = scope->reticleColor.r, v[7] = scope->reticleColor.g;
+                v[8] = scope->reticleColor.b, v[9] = scope->reticleColor.a;
+                v[29] = scope->lensRadius;
+            }
+        }
+    }
+    DrawCanvases();
+    DrawMarkers();
+    End();
+}
+
+void UiRenderer::DrawCanvases() {
+    auto& ui = engine_.Module<platform::UiSystem>();
+    auto& sprites = engine_.Module<platform::SpriteLibrary>();
+    // Button states tint their target graphic; a pressed button also shrinks a little.
+    struct State {
+        Color tint;
+        bool pressed;
+    };
+    std::unordered_map<const platform::Graphic*, State> states;
+    for (platform::Selectable* s : engine_.FindObjectsOfType<platform::Selectable>())
+        if (platform::Graphic* g = s->targetGraphic.get())
+            states[g] = {s->CurrentTint(), s->pressed() && s->IsInteractable()};
+
+    for (const platform::UiDrawItem& item : ui.DrawList()) {
+        SetClip(item.clipped ? &item.clip : nullptr);
+        platform::Graphic* g = item.graphic;
+        Color color = g->color;
+        color.a *= item.groupAlpha;
+        Rect rect = item.screenRect;
+        float scale = item.canvas ? item.canvas->scaleFactor() : 1.f;
+        if (auto it = states.find(g); it != states.end()) {
+            color = Mul(color, it->second.tint);
+            if (it->second.pressed) {
+                float s = 0.95f;
+                rect = {rect.x + rect.width * (1 - s) * 0.5f, rect.y + rect.height * (1 - s) * 0.5f,
+                        rect.width * s, rect.height * s};
+            }
+        }
+        if (color.a <= 0.001f) continue;
+        if (auto* image = dynamic_cast<platform::Image*>(g)) {
+            const platform::SpriteDef& def = sprites.Get(image->sprite.assetName);
+            int method = -1;
+            if (image->type == platform::Image::Type::Filled && image->fillAmount() < 0.999f)
+                method = static_cast<int>(image->fillMethod) >= 2
+                             ? 2
+                             : static_cast<int>(image->fillMethod);
+            Sprite(rect, def, color, scale, method, image->fillOrigin, image->fillAmount(),
+                   image->fillClockwise);
+        } else if (auto* text = dynamic_cast<platform::Text*>(g)) {
+            auto runs = text->richText
+                            ? text->Runs()
+                            : std::vector<platform::TextRun>{
+                                  {text->text, text->fontSize, text->color, false, false}};
+            int style = static_cast<int>(text->fontStyle);
+            for (auto& run : runs) {
+                run.color.a *= item.groupAlpha;
+                if (style & 1) run.bold = true;
+                if (style & 2) run.italic = true;
+            }
+            if (auto it = states.find(g); it != states.end())
+                for (auto& run : runs)
+                    run.color = Mul(run.color, it->second.tint);
+            auto quads = text_.Layout(runs, rect, text->alignment, scale);
+            for (int pass = 0; pass < 2; ++pass) {
+                float dx = pass == 0 ? std::max(1.f, text->fontSize * scale * 0.05f) : 0;
+                float dy = pass == 0 ? -std::max(1.f, text->fontSize * scale * 0.07f) : 0;
+                for (const GlyphQuad& q : quads) {
+                    Color c = pass == 0 ? Color{0, 0, 0, q.color.a * 0.4f} : q.color;
+                    float x0 = q.x0 + dx, x1 = q.x1 + dx, y0 = q.y0 + dy, y1 = q.y1 + dy;
+                    glyphVerts_.insert(
+                        glyphVerts_.end(),
+                        {x0,  y0,  q.u0, q.v0, c.r, c.g, c.b,  c.a,  x1,  y0,  q.u1, q.v0,
+                         c.r, c.g, c.b,  c.a,  x1,  y1,  q.u1, q.v1, c.r, c.g, c.b,  c.a,
+                         x0,  y0,  q.u0, q.v0, c.r, c.g, c.b,  c.a,  x1,  y1,  q.u1, q.v1,
+                         c.r, c.g, c.b,  c.a,  x0,  y1,  q.u0, q.v1, c.r, c.g, c.b,  c.a});
+                }
+                if (!quads.empty()) Push(true, quads.size() * 6);
+            }
+            stats_.glyphs += static_cast<int>(quads.size());
+        }
+    }
+    SetClip(nullptr);
+}
+
+void UiRenderer::DrawMarkers() {
+    auto* indicators = engine_.FindModule<platform::Indicators>();
+    if (!indicators) return;
+    for (const platform::IndicatorMarker& m : indicators->markers()) {
+        if (!m.target) continue;
+        bool show = m.onScreen ? m.target->showOnScreen : m.target->showOffScreen;
+        if (!show) continue;
+        platform::SpriteDef def;
+        def.shape = "none";
+        Color c = m.target->color;
+        float size = m.onScreen ? 34.f : 42.f;
+        if (m.onScreen) {
+            // A chevron over the target, pointing down at it.
+            def.icon = "arrow_right";
+            def.iconScale = 0.9f;
+            def.iconColor = c;
+            platform::SpriteDef ring;
+            ring.shape = "ring";
+            ring.top = ring.bottom = {c.r, c.g, c.b, 0.85f};
+            Sprite({m.screenPosition.x - size * 0.5f, m.screenPosition.y - size * 0.5f, size, size},
+                   ring, {1, 1, 1, 1});
+            platform::SpriteDef dot;
+            dot.shape = "circle";
+            dot.top = dot.bottom = {c.r, c.g, c.b, 1};
+            Sprite({m.screenPosition.x - 3, m.screenPosition.y - 3, 6, 6}, dot, {1, 1, 1, 1});
+        } else {
+            def.shape = "circle";
+            def.top = {c.r, c.g, c.b, 0.9f};
+            def.bottom = {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 0.9f};
+            def.border = {1, 1, 1, 0.9f};
+            def.borderWidth = 2;
+            def.shadow = true;
+            bool right = std::cos(m.angleDegrees * 3.14159265f / 180.f) >= 0;
+            def.icon = right ? "arrow_right" : "arrow_left";
+            def.iconScale = 0.5f;
+            def.iconColor = {1, 1, 1, 1};
+            Sprite({m.screenPosition.x - size * 0.5f, m.screenPosition.y - size * 0.5f, size, size},
+                   def, {1, 1, 1, 1});
+        }
+    }
+}
+
+}  // namespace render
