@@ -159,8 +159,10 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
     playCmd->add_option("--device", play.device, "Device profile name");
     playCmd->add_option("--scenario", play.scenario, "Service stand-in scenario (JSON file)");
-    playCmd->add_option("--input", play.inputScript, "Input script (JSON); steps at 60 frames a second");
-    playCmd->add_option("--screenshot", play.screenshot, "Save the frame at --at seconds as PNG and exit");
+    playCmd->add_option("--input", play.inputScript,
+                        "Input script (JSON); steps at 60 frames a second");
+    playCmd->add_option("--screenshot", play.screenshot,
+                        "Save the frame at --at seconds as PNG and exit");
     playCmd->add_option("--at", play.screenshotAt, "Game seconds of the screenshot")
         ->check(CLI::Range(0.0, 86400.0));
     playCmd->add_option("--frames-report", play.framesReport, "Write frame-time figures as JSON");
@@ -222,8 +224,8 @@ int main(int argc, char** argv) {
             if (!size.empty()) {
                 int w = 0, h = 0;
                 char x = 0;
-                if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') ||
-                    w < 64 || h < 64 || w > 16384 || h > 16384) {
+                if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 ||
+                    (x != 'x' && x != 'X') || w < 64 || h < 64 || w > 16384 || h > 16384) {
                     std::fprintf(stderr, "sniper: --size takes WxH, e.g. 1280x720\n");
                     return 2;
                 }

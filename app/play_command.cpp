@@ -54,8 +54,8 @@ std::vector<ScriptStep> ReadInputScript(const std::filesystem::path& path) {
         platform::ContentNode root(*doc, path.string(), issues);
         if (root.Object({"steps"}))
             for (const platform::ContentNode& s : root.List("steps")) {
-                if (!s.Object({"at", "tap", "press", "drag", "frames", "release", "hold",
-                               "button", "finger"}))
+                if (!s.Object({"at", "tap", "press", "drag", "frames", "release", "hold", "button",
+                               "finger"}))
                     continue;
                 ScriptStep step;
                 s.Require({"at"});
@@ -93,7 +93,8 @@ nlohmann::json DescribeUi(platform::Engine& engine) {
         const platform::Rect& r = item.screenRect;
         o["rect"] = {r.x, r.y, r.width, r.height};
         if (auto* t = dynamic_cast<platform::Text*>(item.graphic)) o["text"] = t->PlainText();
-        if (auto* i = dynamic_cast<platform::Image*>(item.graphic)) o["sprite"] = i->sprite.assetName;
+        if (auto* i = dynamic_cast<platform::Image*>(item.graphic))
+            o["sprite"] = i->sprite.assetName;
         items.push_back(std::move(o));
     }
     return items;
@@ -206,7 +207,9 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
             shot = true;
         }
         window->Present();
-        double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count();
+        double total =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now)
+                .count();
         if (frame > 1) {  // the first frame compiles shaders and loads fonts
             frameMs.push_back(total);
             cpuMs.push_back(cpu);
@@ -223,8 +226,10 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
     }
     if (!o.framesReport.empty()) {
         double mean = 0, cpuMean = 0;
-        for (double v : frameMs) mean += v;
-        for (double v : cpuMs) cpuMean += v;
+        for (double v : frameMs)
+            mean += v;
+        for (double v : cpuMs)
+            cpuMean += v;
         if (!frameMs.empty()) mean /= frameMs.size(), cpuMean /= cpuMs.size();
         nlohmann::json r;
         r["frames"] = frameMs.size();

@@ -54,8 +54,8 @@ const AudioOutput::Clip& AudioOutput::ClipNamed(const std::string& name) {
     Clip c;
     try {
         platform::WavInfo info;
-        c.samples = platform::ReadWavSamples(engine_.Module<platform::AudioSystem>().ClipPath(name),
-                                             &info);
+        c.samples =
+            platform::ReadWavSamples(engine_.Module<platform::AudioSystem>().ClipPath(name), &info);
         c.channels = std::max(1, info.channels);
         c.rate = std::max(1, info.sampleRate);
     } catch (const platform::ContentError&) {

@@ -55,9 +55,9 @@ FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, std::max(options.width, 64),
-                                    std::max(options.height, 64), flags);
+    sdl_->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 64), std::max(options.height, 64), flags);
     if (!sdl_->window) throw RenderError(std::string("cannot open a window: ") + SDL_GetError());
     sdl_->context = SDL_GL_CreateContext(sdl_->window);
     if (!sdl_->context)
@@ -142,8 +142,10 @@ bool FrontEnd::PumpEvents() {
                 if (input_ && e.button.which != SDL_TOUCH_MOUSEID &&
                     e.button.button == SDL_BUTTON_LEFT) {
                     auto p = mouseAt(e.button.x, e.button.y);
-                    if (e.type == SDL_MOUSEBUTTONDOWN) input_->PointerPressed(p);
-                    else input_->PointerReleased(p);
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        input_->PointerPressed(p);
+                    else
+                        input_->PointerReleased(p);
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -160,7 +162,8 @@ bool FrontEnd::PumpEvents() {
                 break;
             case SDL_FINGERUP:
                 if (input_)
-                    if (auto it = sdl_->fingers.find(e.tfinger.fingerId); it != sdl_->fingers.end()) {
+                    if (auto it = sdl_->fingers.find(e.tfinger.fingerId);
+                        it != sdl_->fingers.end()) {
                         input_->TouchUp(it->second, fingerAt(e.tfinger.x, e.tfinger.y));
                         sdl_->fingers.erase(it);
                         if (sdl_->fingers.empty()) sdl_->nextFinger = 1;
@@ -209,10 +212,10 @@ void FrontEnd::DrawDevOverlay() {
     platform::Rect area{12, height_ - 12.f - 380.f, 560, 380};
     ui_->Sprite(area, panel, {1, 1, 1, 1});
     const platform::Scene* scene = engine_.scenes().GetActiveScene();
-    std::string lines = fmt::format(
-        "frame {:.2f} ms  draw {:.2f} ms  {} instances  {} draw calls\nscene {} {}\n", frameMs_,
-        stats_.cpuMs, stats_.instances, stats_.drawCalls, scene ? scene->buildIndex : -1,
-        scene ? scene->name : "-");
+    std::string lines =
+        fmt::format("frame {:.2f} ms  draw {:.2f} ms  {} instances  {} draw calls\nscene {} {}\n",
+                    frameMs_, stats_.cpuMs, stats_.instances, stats_.drawCalls,
+                    scene ? scene->buildIndex : -1, scene ? scene->name : "-");
     int shown = 0;
     for (const auto& entry : engine_.prefs().List()) {
         if (shown++ >= 8) break;
@@ -242,7 +245,8 @@ Image FrontEnd::ReadFrame() const {
         const unsigned char* src = &rgba[static_cast<size_t>(height_ - 1 - y) * width_ * 4];
         unsigned char* dst = &img.rgb[static_cast<size_t>(y) * width_ * 3];
         for (int x = 0; x < width_; ++x) {
-            dst[x * 3] = src[x * 4], dst[x * 3 + 1] = src[x * 4 + 1], dst[x * 3 + 2] = src[x * 4 + 2];
+            dst[x * 3] = src[x * 4], dst[x * 3 + 1] = src[x * 4 + 1],
+                    dst[x * 3 + 2] = src[x * 4 + 2];
         }
     }
     return img;

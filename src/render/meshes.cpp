@@ -71,10 +71,11 @@ void Hemisphere(std::vector<Ring>& profile, float centreY, float radius, bool to
 
 }  // namespace
 
-std::vector<MeshVertex> BuildPrimitive(platform::PrimitiveShape shape) {
+std::vector<MeshVertex> BuildPrimitive(platform::PrimitiveShape shape, bool detailed) {
     using platform::PrimitiveShape;
     std::vector<MeshVertex> out;
-    const int seg = 20;
+    const int seg = detailed ? 18 : 8;
+    const int rings = detailed ? 10 : 6;
     switch (shape) {
         case PrimitiveShape::Box:
         case PrimitiveShape::Composite: {
@@ -93,8 +94,8 @@ std::vector<MeshVertex> BuildPrimitive(platform::PrimitiveShape shape) {
         }
         case PrimitiveShape::Sphere: {
             std::vector<Ring> profile;
-            for (int i = 0; i <= 12; ++i) {
-                float phi = -1.5707963f + 3.1415926f * i / 12;
+            for (int i = 0; i <= rings; ++i) {
+                float phi = -1.5707963f + 3.1415926f * i / rings;
                 profile.push_back(
                     {0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
             }
@@ -103,10 +104,10 @@ std::vector<MeshVertex> BuildPrimitive(platform::PrimitiveShape shape) {
         }
         case PrimitiveShape::Capsule: {
             std::vector<Ring> bottom, profile;
-            Hemisphere(bottom, -0.5f, 0.5f, false, 5);
+            Hemisphere(bottom, -0.5f, 0.5f, false, rings / 2);
             profile.assign(bottom.rbegin(), bottom.rend());
             std::vector<Ring> top;
-            Hemisphere(top, 0.5f, 0.5f, true, 5);
+            Hemisphere(top, 0.5f, 0.5f, true, rings / 2);
             profile.insert(profile.end(), top.begin(), top.end());
             Revolve(out, profile, seg);
             break;

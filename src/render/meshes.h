@@ -12,7 +12,8 @@ struct MeshVertex {
     float nx, ny, nz;
 };
 
-/// Triangles (three vertices each) of `shape`, wound counter-clockwise seen from outside.
-std::vector<MeshVertex> BuildPrimitive(platform::PrimitiveShape shape);
+/// Triangles (three vertices each) of `shape`, wound counter-clockwise seen from outside; round
+/// shapes have more facets with `detailed` (for what is near or large on screen).
+std::vector<MeshVertex> BuildPrimitive(platform::PrimitiveShape shape, bool detailed = true);
 
 }  // namespace render

@@ -15,7 +15,8 @@ void Be32(std::vector<unsigned char>& out, uint32_t v) {
                            static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)});
 }
 
-void Chunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data) {
+void Chunk(std::vector<unsigned char>& out, const char* type,
+           const std::vector<unsigned char>& data) {
     Be32(out, static_cast<uint32_t>(data.size()));
     size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -40,7 +41,8 @@ bool WritePng(const std::filesystem::path& path, const Image& image, std::string
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) !=
+        Z_OK) {
         if (error) *error = "cannot compress the image";
         return false;
     }
@@ -109,15 +111,23 @@ bool ReadPng(const std::filesystem::path& path, Image& image, std::string* error
             int c = (up && x >= static_cast<size_t>(channels)) ? up[x - channels] : 0;
             int v = in[x];
             switch (filter) {
-                case 1: v += a; break;
-                case 2: v += b; break;
-                case 3: v += (a + b) / 2; break;
+                case 1:
+                    v += a;
+                    break;
+                case 2:
+                    v += b;
+                    break;
+                case 3:
+                    v += (a + b) / 2;
+                    break;
                 case 4: {
-                    int pp = a + b - c, pa = std::abs(pp - a), pb = std::abs(pp - b), pc = std::abs(pp - c);
+                    int pp = a + b - c, pa = std::abs(pp - a), pb = std::abs(pp - b),
+                        pc = std::abs(pp - c);
                     v += (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             row[x] = static_cast<unsigned char>(v);
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/camera/camera.h"
 #include "platform/effects/particle_system.h"
@@ -55,9 +54,9 @@ SceneRenderer::SceneRenderer(platform::Engine& engine)
       shadow_(shaders::kShadowVertex, shaders::kShadowFragment, "shadow"),
       sky_(shaders::kSkyVertex, shaders::kSkyFragment, "sky"),
       billboard_(shaders::kBillboardVertex, shaders::kBillboardFragment, "billboard") {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 12; ++i) {
         Batch& b = batches_[i];
-        auto verts = BuildPrimitive(static_cast<PrimitiveShape>(i));
+        auto verts = BuildPrimitive(static_cast<PrimitiveShape>(i / 2), i % 2 == 1);
         b.vertexCount = static_cast<GLsizei>(verts.size());
         b.vao = MakeVertexArray();
         b.mesh = MakeBuffer();
@@ -135,9 +134,17 @@ void SceneRenderer::Add(PrimitiveShape shape, const Mat4& world, const platform:
     in.emission[3] = def.unlit ? 1.f : 0.f;
     in.outline[0] = def.outline.r, in.outline[1] = def.outline.g, in.outline[2] = def.outline.b;
     in.outline[3] = def.outline.a;
-    Batch& b = batches_[static_cast<int>(shape)];
+    // The fine mesh when the shape covers more than a few percent of the screen's height.
+    const float* m = in.model.data();
+    float radius = std::sqrt(
+        std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                  m[8] * m[8] + m[9] * m[9] + m[10] * m[10]}));
+    float dist = std::max(platform::Distance(Vec3{m[12], m[13], m[14]}, eye_), 0.1f);
+    bool fine = radius * lodScale_ / dist > 0.04f;
+    Batch& coarse = batches_[static_cast<int>(shape) * 2];
+    Batch& b = batches_[static_cast<int>(shape) * 2 + (fine ? 1 : 0)];
     (in.color[3] < 0.999f ? b.blended : b.opaque).push_back(in);
-    if (castShadows && in.color[3] > 0.5f) b.casters.push_back(in);
+    if (castShadows && in.color[3] > 0.5f) coarse.casters.push_back(in);
 }
 
 void SceneRenderer::Collect(const platform::Camera& camera) {
@@ -191,11 +198,10 @@ void SceneRenderer::Collect(const platform::Camera& camera) {
 void SceneRenderer::SortFrontToBack(Vec3 eye) {
     auto key = [eye](const Instance& in) {
         Vec3 centre{in.model[12], in.model[13], in.model[14]};
-        float radius = std::sqrt(in.model[0] * in.model[0] + in.model[1] * in.model[1] +
-                                 in.model[2] * in.model[2] + in.model[4] * in.model[4] +
-                                 in.model[5] * in.model[5] + in.model[6] * in.model[6] +
-                                 in.model[8] * in.model[8] + in.model[9] * in.model[9] +
-                                 in.model[10] * in.model[10]);
+        float radius = std::sqrt(
+            in.model[0] * in.model[0] + in.model[1] * in.model[1] + in.model[2] * in.model[2] +
+            in.model[4] * in.model[4] + in.model[5] * in.model[5] + in.model[6] * in.model[6] +
+            in.model[8] * in.model[8] + in.model[9] * in.model[9] + in.model[10] * in.model[10]);
         return platform::Distance(centre, eye) + radius;
     };
     for (Batch& b : batches_) {
@@ -276,9 +282,11 @@ platform::Camera* SceneRenderer::Draw(int width, int height) {
             : Perspective(camera->fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane);
     viewProj_ = proj * view;
 
+    eye_ = eye;
+    lodScale_ = 1.f / std::tan(std::max(camera->fieldOfView, 1.f) * 3.14159265f / 360.f);
     Collect(*camera);
     SortFrontToBack(eye);
-    shadowsThisFrame_ = shadowsOn_ && light.shadows && !std::getenv("SNIPER_NO_SHADOWS");
+    shadowsThisFrame_ = shadowsOn_ && light.shadows;
     if (shadowsThisFrame_) {
         // Shadows around what the camera looks at: near the player, or far off through a scope.
         float reach = std::clamp(35.f * 60.f / std::max(camera->fieldOfView, 1.f), 30.f, 160.f);
@@ -308,6 +316,7 @@ platform::Camera* SceneRenderer::Draw(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
     glUniform1i(mesh_.Uniform("uShadowMap"), 0);
+
     // Meshes are wound counter-clockwise in the engine's left-handed world, which the view
     // matrix mirrors into OpenGL's right-handed space.
     glFrontFace(GL_CW);

@@ -68,7 +68,10 @@ private:
     void RenderShadowMap(platform::Vec3 focus);
 
     platform::Engine& engine_;
-    std::array<Batch, 6> batches_;  // box, sphere, capsule, cylinder, cone, plane
+    /// Per primitive (box, sphere, capsule, cylinder, cone, plane) a coarse and a fine mesh.
+    std::array<Batch, 12> batches_;
+    platform::Vec3 eye_;
+    float lodScale_ = 1;  // screen height per metre at one metre away
     Program mesh_, shadow_, sky_, billboard_;
     VertexArray skyVao_, fxVao_;
     Buffer fxBuffer_;

@@ -83,10 +83,8 @@ float shadowAt() {
     if (uShadows == 0) return 1.0;
     vec3 s = vShadow.xyz / vShadow.w;
     if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
-    float t = uShadowTexel;
-    float sum = texture(uShadowMap, s + vec3(-t, -t, 0)) + texture(uShadowMap, s + vec3(t, -t, 0)) +
-                texture(uShadowMap, s + vec3(-t, t, 0)) + texture(uShadowMap, s + vec3(t, t, 0));
-    return sum * 0.25;
+    // One filtered comparison: the sampler blends the four nearest texels' answers.
+    return texture(uShadowMap, s);
 }
 
 void main() {
