@@ -1,6 +1,6 @@
 # The two everyday commands: `make run` runs the game headless, `make test` runs every test.
 JOBS ?= $(shell nproc)
-SNIPER_ARGS ?= sim --seconds 20
+SNIPER_ARGS ?= play
 
 .PHONY: deps run test bench release dev tsan format clean
 

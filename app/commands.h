@@ -54,7 +54,8 @@ struct PlayOptions {
     double screenshotAt = 0;
     /// Writes frame-time figures (mean, 95th percentile, our CPU time per frame) as JSON.
     std::filesystem::path framesReport;
-    /// Stops after this many frames (0: when the window closes).
+    /// Stops after this many frames (0: when the window closes); with `level`, frames of the
+    /// mission.
     int frames = 0;
 };
 

@@ -207,16 +207,19 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
             shot = true;
         }
         window->Present();
+        // With --level, the figures are of the mission alone, not of the start-up before it.
+        const platform::Scene* shown = engine.scenes().GetActiveScene();
+        bool counting = o.level <= 0 || (levelStarted && shown && shown->buildIndex > 1);
         double total =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now)
                 .count();
-        if (frame > 1) {  // the first frame compiles shaders and loads fonts
+        if (frame > 1 && counting) {  // the first frame compiles shaders and loads fonts
             frameMs.push_back(total);
             cpuMs.push_back(cpu);
         }
         window->ReportFrameTime(total);
         if (shot) break;
-        if (o.frames > 0 && frame >= o.frames) break;
+        if (o.frames > 0 && static_cast<int>(frameMs.size()) >= o.frames) break;
         if (!window->vsync() && !scripted) {
             // No vsync: hold the frame rate near 60 instead of spinning.
             auto spent = std::chrono::steady_clock::now() - now;

@@ -7,6 +7,10 @@ packages=(
     cmake ninja-build g++ pkg-config clang-format ccache
     nlohmann-json3-dev libsqlite3-dev libbullet-dev libsdl2-dev libcli11-dev libfmt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the window: SDL2 with its fonts, OpenGL through libepoxy, screenshots compressed with zlib
+    libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core zlib1g-dev
+    # the window's tests: a virtual display and the Mesa software driver
+    xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()

@@ -69,7 +69,11 @@ FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) SDL_GL_SetSwapInterval(0);
 
-    text_ = std::make_unique<TextRenderer>();
+    // The fonts' folder may be moved (SNIPER_FONT_DIR), e.g. for a system that keeps them
+    // elsewhere.
+    const char* fonts = std::getenv("SNIPER_FONT_DIR");
+    text_ =
+        fonts && *fonts ? std::make_unique<TextRenderer>(fonts) : std::make_unique<TextRenderer>();
     scene_ = std::make_unique<SceneRenderer>(engine_);
     ui_ = std::make_unique<UiRenderer>(engine_, *text_);
     if (options.sound) audio_ = std::make_unique<AudioOutput>(engine_);

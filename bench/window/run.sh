@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Frame times of the window: the most crowded mission of each mission set, played for 600 frames
+# at 1280x720 under Xvfb with the Mesa software driver, on two cores. Prints, per set, the mean
+# and 95th-percentile frame time and our own CPU time per frame (the main thread's: the engine's
+# frame and the renderer's work, not the driver's rasterising threads). Not a test: figures only.
+#
+# Usage: bench/window/run.sh [FRAMES]   (from the repository root; builds the release executable)
+# A mission plays its shipped input script when content/inputs/level_<N>.json exists.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+frames="${1:-600}"
+make release >/dev/null
+exe=build/release/app/sniper
+out=build/release/bench-window
+mkdir -p "$out"
+
+for set in old new; do
+    # The mission whose environment holds the most enemies, hostages and explosives.
+    read -r level scene < <(python3 - "$set" <<'PY'
+import json, sys
+envs = {e["buildIndex"]: e for e in json.load(open("content/missions/environments.json"))["environments"]}
+def crowd(e):
+    s = e["spawns"]
+    return s["enemy"]["TotalNumberOfEnemys"] + s["TotalNumberOfHostages"] + s["TotalNumberOfExplosives"]
+missions = json.load(open(f"content/missions/{sys.argv[1]}_missions.json"))["missions"]
+best = max((m for m in missions if m["level"] > 0), key=lambda m: (crowd(envs[m["Connected_Scene"]]), m["level"]))
+print(best["level"], best["Connected_Scene"])
+PY
+)
+    newLevels=$([ "$set" = new ] && echo true || echo false)
+    scenario="$out/$set.scenario.json"
+    printf '{"description": "bench: the %s mission set", "remote_config": {"values": {"newLevels": "%s"}}}\n' \
+        "$set" "$newLevels" > "$scenario"
+    input=()
+    if [ -f "content/inputs/level_$level.json" ]; then input=(--input "content/inputs/level_$level.json"); fi
+    rm -rf "$out/data-$set"
+    LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 0,1 "$exe" \
+        --data-dir "$out/data-$set" play --level "$level" --scenario "$scenario" "${input[@]}" \
+        --size 1280x720 --frames "$frames" --frames-report "$out/$set.json" >/dev/null
+    python3 - "$set" "$level" "$scene" "$out/$set.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[4]))
+print(f"{sys.argv[1]} set, level {sys.argv[2]} (scene {sys.argv[3]}): {r['frames']} frames at "
+      f"{r['width']}x{r['height']}: mean {r['frameMeanMs']:.2f} ms ({r['fps']:.1f} fps), "
+      f"p95 {r['frameP95Ms']:.2f} ms; our CPU per frame mean {r['cpuMeanMs']:.2f} ms, "
+      f"p95 {r['cpuP95Ms']:.2f} ms")
+PY
+done

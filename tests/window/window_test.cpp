@@ -1,0 +1,223 @@
+// The window, as a player sees it: `sniper play --screenshot` under Xvfb with the software
+// driver, checked by facts about pixels. The pictures stay in the test output folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "render/png.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kOut = fs::path(SNIPER_TEST_OUTPUT) / "window";
+
+struct RunResult {
+    int exitCode = -1;
+    bool crashed = false;
+    std::string output;
+};
+
+// Runs the game; `env` goes before the command, `display` wraps it in xvfb-run.
+RunResult Sniper(const std::string& args, const std::string& env = "", bool display = true) {
+    fs::create_directories(kOut);
+    fs::path log = kOut / "last-run.log";
+    std::string cmd = "env " + env + " ASAN_OPTIONS=detect_leaks=0 ";
+    if (display) cmd += "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    cmd += std::string(SNIPER_EXE) + " " + args + " > " + log.string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    RunResult r;
+    if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    // xvfb-run passes the program's status on; a signal shows as 128 + n.
+    r.crashed = !WIFEXITED(status) || r.exitCode >= 128;
+    std::ifstream f(log);
+    r.output.assign(std::istreambuf_iterator<char>(f), {});
+    return r;
+}
+
+struct Pixel {
+    int r, g, b;
+    int lum() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+struct Shot {
+    render::Image image;
+    nlohmann::json side;
+    // (x, y) with y up from the bottom, as the engine's screen points are.
+    Pixel at(int x, int y) const {
+        y = image.height - 1 - y;
+        const unsigned char* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    template <class F>
+    int Count(int x0, int y0, int x1, int y1, F&& pred) const {
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+        x1 = std::min(x1, image.width), y1 = std::min(y1, image.height);
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (pred(at(x, y))) ++n;
+        return n;
+    }
+};
+
+Shot Load(const fs::path& png) {
+    Shot s;
+    std::string error;
+    EXPECT_TRUE(render::ReadPng(png, s.image, &error)) << error;
+    std::ifstream f(png.string() + ".json");
+    if (f) s.side = nlohmann::json::parse(f);
+    return s;
+}
+
+// A content folder with one scene (build index 0) made of `objects`.
+struct Stage {
+    testing_support::TempDir dir{"window"};
+    explicit Stage(const std::string& objects) {
+        dir.Write("scenes/index.json",
+                  R"({"scenes": [{"index": 0, "name": "Stage", "file": "stage.json"}]})");
+        dir.Write("scenes/stage.json", R"({"name": "Stage", "objects": [)" + objects + "]}");
+        dir.Write("materials/stage.json", R"({"materials": {
+            "Ground": {"color": [0.5, 0.5, 0.5, 1], "roughness": 1},
+            "Red": {"color": [0.9, 0.05, 0.05, 1], "roughness": 1}}})");
+    }
+    std::string Args(const std::string& shot, double at) const {
+        return "--data-dir " + (dir.path() / "data").string() + " --content " +
+               dir.path().string() + " play --screenshot " + (kOut / shot).string() + " --at " +
+               std::to_string(at);
+    }
+};
+
+}  // namespace
+
+TEST(Window, ScopeViewIsDarkAroundTheLensWithACrosshairAndTheFigureInTheMiddle) {
+    Stage stage(R"(
+        {"id": "cam", "name": "Scope", "position": [0, 1.5, 0], "components": [
+            {"type": "Camera", "fields": {"fieldOfView": 20}}, {"type": "ScopeOverlay"}]},
+        {"id": "ground", "name": "Ground", "scale": [200, 1, 200], "position": [0, -0.5, 50],
+         "components": [{"type": "MeshRenderer", "fields": {"material": "Ground"}}]},
+        {"id": "enemy", "name": "Enemy", "position": [0.4, 0, 30], "rotation": [0, 180, 0],
+         "components": [{"type": "FigureRenderer", "fields": {"material": "Red", "skinMaterial": "Red", "gearMaterial": "Red"}}]})");
+    RunResult run = Sniper(stage.Args("scope.png", 0.5));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Shot s = Load(kOut / "scope.png");
+    const int w = s.image.width, h = s.image.height, cx = w / 2, cy = h / 2;
+    ASSERT_EQ(w, 1280);
+    for (auto [x, y] : {std::pair{5, 5}, {w - 6, 5}, {5, h - 6}, {w - 6, h - 6}})
+        EXPECT_LT(s.at(x, y).lum(), 20) << "corner " << x << "," << y;
+    // The crosshair: thin dark lines through the centre, inside the bright lens.
+    const int R = static_cast<int>(h * 0.46f);
+    auto dark = [](Pixel p) { return p.lum() < 40; };
+    EXPECT_GT(s.Count(cx + R / 3, cy - 3, cx + R / 3 + 1, cy + 4, dark), 0) << "horizontal line";
+    EXPECT_GT(s.Count(cx - 3, cy + R / 3, cx + 4, cy + R / 3 + 1, dark), 0) << "vertical line";
+    EXPECT_GT(s.at(cx + R / 3, cy + R / 3).lum(), 60) << "the lens between the lines is clear";
+    // The red figure stands near the centre.
+    auto red = [](Pixel p) { return p.r > 90 && p.r > p.g * 2 && p.r > p.b * 2; };
+    EXPECT_GT(s.Count(cx - h / 6, cy - h / 4, cx + h / 6, cy + h / 6, red), 200);
+    EXPECT_EQ(s.Count(0, 0, w / 5, h, red), 0) << "nothing red far from the centre";
+}
+
+TEST(Window, CanvasButtonsAndTextsAreDrawnWhereTheirRectanglesAre) {
+    Stage stage(R"(
+        {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}]},
+        {"id": "play", "name": "Play", "parent": "canvas", "components": [
+            {"type": "RectTransform", "fields": {"anchoredPosition": [300, -200], "sizeDelta": [260, 100]}},
+            {"type": "Image", "fields": {"sprite": "btn_next"}}]},
+        {"id": "title", "name": "Title", "parent": "canvas", "components": [
+            {"type": "RectTransform", "fields": {"anchoredPosition": [0, 200], "sizeDelta": [800, 120]}},
+            {"type": "Text", "fields": {"text": "<color=#FFD000>VICTORY</color>", "fontSize": 90, "alignment": 4}}]})");
+    RunResult run = Sniper(stage.Args("canvas.png", 0.2));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Shot s = Load(kOut / "canvas.png");
+    ASSERT_TRUE(s.side.contains("ui"));
+    std::vector<float> play, title;
+    for (auto& item : s.side["ui"]) {
+        if (item["object"] == "Canvas/Play") play = item["rect"].get<std::vector<float>>();
+        if (item["object"] == "Canvas/Title") title = item["rect"].get<std::vector<float>>();
+    }
+    ASSERT_EQ(play.size(), 4u);
+    ASSERT_EQ(title.size(), 4u);
+    auto green = [](Pixel p) { return p.g > 110 && p.g > p.r + 40 && p.g > p.b + 40; };
+    int x0 = static_cast<int>(play[0]), y0 = static_cast<int>(play[1]);
+    int x1 = static_cast<int>(play[0] + play[2]), y1 = static_cast<int>(play[1] + play[3]);
+    int area = (x1 - x0) * (y1 - y0);
+    EXPECT_GT(s.Count(x0 + 10, y0 + 10, x1 - 10, y1 - 10, green), area / 2)
+        << "the button fills its rect";
+    EXPECT_EQ(s.Count(x0 - 200, y0 - 150, x0 - 40, y0 - 40, green), 0) << "and nothing beside it";
+    auto gold = [](Pixel p) { return p.r > 180 && p.g > 130 && p.b < 90; };
+    int tx0 = static_cast<int>(title[0]), ty0 = static_cast<int>(title[1]);
+    int tx1 = static_cast<int>(title[0] + title[2]), ty1 = static_cast<int>(title[1] + title[3]);
+    int letters = s.Count(tx0, ty0, tx1, ty1, gold);
+    EXPECT_GT(letters, 1500) << "the text is drawn in its rect";
+    EXPECT_LT(letters, (tx1 - tx0) * (ty1 - ty0) / 2) << "as letters, not a filled box";
+    EXPECT_EQ(s.Count(0, 0, s.image.width, ty0 - 20, gold), 0) << "and only there";
+}
+
+TEST(Window, AMissionShowsSkyGroundAndTheFireButton) {
+    RunResult run =
+        Sniper("--data-dir " + (kOut / "mission-data").string() + " play --level 1 --screenshot " +
+               (kOut / "mission.png").string() + " --at 11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Shot s = Load(kOut / "mission.png");
+    int scene = s.side.value("scene", -1);
+    ASSERT_TRUE(scene >= 2 && scene != 37) << "the mission's environment is loaded, not " << scene;
+    const int w = s.image.width, h = s.image.height;
+    auto sky = [](Pixel p) { return p.b > p.r + 20 && p.b > 120; };
+    EXPECT_GT(s.Count(0, h - 60, w, h - 40, sky), w * 20 / 2) << "sky at the top";
+    EXPECT_LT(s.Count(0, 0, w / 2, 60, sky), w * 60 / 20) << "ground at the bottom";
+    for (auto& item : s.side["ui"]) {
+        if (item["object"] != "MissionCanvas/PlayerCanves/GamplayUI/FireButton") continue;
+        auto r = item["rect"].get<std::vector<float>>();
+        Pixel p = s.at(static_cast<int>(r[0] + r[2] * 0.2f), static_cast<int>(r[1] + r[3] * 0.5f));
+        EXPECT_GT(p.r, p.g + 60) << "the red fire button";
+    }
+}
+
+TEST(Window, TheMainMenuPlayButtonIsDrawnWhereItsRectIs) {
+    RunResult run = Sniper("--data-dir " + (kOut / "menu-data").string() + " play --screenshot " +
+                           (kOut / "menu.png").string() + " --at 9");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Shot s = Load(kOut / "menu.png");
+    const nlohmann::json* play = nullptr;
+    for (auto& item : s.side["ui"]) {
+        std::string path = item["object"];
+        if (path.size() >= 4 && path.substr(path.size() - 4) == "Play") play = &item;
+    }
+    if (!play) GTEST_SKIP() << "the main menu has no Play button in this content";
+    auto r = (*play)["rect"].get<std::vector<float>>();
+    Pixel inside = s.at(static_cast<int>(r[0] + r[2] / 2), static_cast<int>(r[1] + r[3] / 2));
+    Pixel corner = s.at(2, 2);
+    EXPECT_GT(std::abs(inside.r - corner.r) + std::abs(inside.g - corner.g) +
+                  std::abs(inside.b - corner.b),
+              60);
+}
+
+TEST(Window, NoDisplayMissingFontAndNoContextAreClearErrors) {
+    struct Case {
+        const char* name;
+        std::string env;
+        bool display;
+        const char* message;
+    } cases[] = {
+        {"no display", "-u DISPLAY -u WAYLAND_DISPLAY", false, "no display"},
+        {"missing font", "SNIPER_FONT_DIR=/nonexistent", true,
+         "font /nonexistent/DejaVuSans.ttf is missing"},
+        {"no OpenGL 3.3", "MESA_GL_VERSION_OVERRIDE=3.0", true, "OpenGL 3.3"},
+    };
+    for (const Case& c : cases) {
+        Stage stage("");
+        RunResult run = Sniper(stage.Args("never.png", 0), c.env, c.display);
+        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.output;
+        EXPECT_FALSE(run.crashed) << c.name;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
+    }
+}
