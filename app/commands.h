@@ -46,7 +46,8 @@ struct PlayOptions {
     bool fullscreen = false;
     std::string device;
     std::string scenario;
-    /// A JSON input script; the run then steps at a fixed 60 frames per second.
+    /// A touch script (as `sim --input` reads) replayed from the start of the first mission; the
+    /// run then steps at a fixed 60 frames per second.
     std::filesystem::path inputScript;
     /// Saves the frame at `screenshotAt` seconds of game time as a PNG (with a `.json` beside it
     /// listing the UI drawn) and exits.

@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--device", play.device, "Device profile name");
     playCmd->add_option("--scenario", play.scenario, "Service stand-in scenario (JSON file)");
     playCmd->add_option("--input", play.inputScript,
-                        "Input script (JSON); steps at 60 frames a second");
+                        "Replay this touch script (JSON) from the start of the mission; steps at "
+                        "60 frames a second");
     playCmd->add_option("--screenshot", play.screenshot,
                         "Save the frame at --at seconds as PNG and exit");
     playCmd->add_option("--at", play.screenshotAt, "Game seconds of the screenshot")

@@ -12,7 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
-#include "game/core/gameplay_manager.h"
+#include "game/core/gameplay_scenes.h"
+#include "game/core/start_options.h"
 #include "game/core/strings_script.h"
 #include "game/game_components.h"
 #include "kit/analytics/appmetrica_analytics.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/input/input.h"
+#include "platform/input/touch_script.h"
 #include "platform/services/services.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -38,51 +40,6 @@ double ThreadCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-/// One step of an input script: at a game time (unscaled seconds), an action.
-struct ScriptStep {
-    double at = 0;
-    nlohmann::json action;
-};
-
-std::vector<ScriptStep> ReadInputScript(const std::filesystem::path& path) {
-    std::vector<platform::ContentIssue> issues;
-    auto doc = platform::ReadJsonFile(path, issues);
-    std::vector<ScriptStep> steps;
-    if (doc) {
-        platform::ContentNode root(*doc, path.string(), issues);
-        if (root.Object({"steps"}))
-            for (const platform::ContentNode& s : root.List("steps")) {
-                if (!s.Object({"at", "tap", "press", "drag", "frames", "release", "hold", "button",
-                               "finger"}))
-                    continue;
-                ScriptStep step;
-                s.Require({"at"});
-                s.Number("at", step.at, 0.0, 86400.0);
-                step.action = s.value();
-                steps.push_back(std::move(step));
-            }
-    }
-    if (!issues.empty()) throw platform::ContentError(issues);
-    std::stable_sort(steps.begin(), steps.end(),
-                     [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
-    return steps;
-}
-
-platform::Vec2 Point(const nlohmann::json& v) {
-    return {v.at(0).get<float>(), v.at(1).get<float>()};
-}
-
-void Apply(platform::ScriptedInput& in, const nlohmann::json& a) {
-    int finger = a.value("finger", 0);
-    int frames = std::max(1, a.value("frames", 1));
-    if (a.contains("tap")) in.Tap(Point(a["tap"]), finger);
-    if (a.contains("press")) in.Press(Point(a["press"]), finger);
-    if (a.contains("drag")) in.Drag(Point(a["drag"]), frames, finger);
-    if (a.contains("hold")) in.Hold(a["hold"].get<int>());
-    if (a.contains("release")) in.Release(finger);
-    if (a.contains("button")) in.HoldButton(a["button"].get<std::string>(), frames);
 }
 
 nlohmann::json DescribeUi(platform::Engine& engine) {
@@ -135,9 +92,19 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
     engine.Module<platform::Services>().SetSettleEachFrame(scripted);
     if (!o.scenario.empty()) platform::ApplyScenario(engine, o.scenario);
     KorvaneMediation::AppMetricaActivator::Activate(engine);
-    if (o.level > 0) engine.prefs().SetInt(game::core::StringsScript::Pref_LevelNumber, o.level);
-    std::vector<ScriptStep> script;
-    if (!o.inputScript.empty()) script = ReadInputScript(o.inputScript);
+    if (o.level > 0) {
+        engine.prefs().SetInt(game::core::StringsScript::Pref_LevelNumber, o.level);
+        game::core::StartOptions::Of(engine).openControllerDirectly = true;
+    }
+    std::unique_ptr<platform::TouchScriptInput> script;
+    if (!o.inputScript.empty()) {
+        std::vector<platform::ContentIssue> issues;
+        platform::TouchScript touches = platform::ReadTouchScript(o.inputScript, issues);
+        for (const auto& issue : issues)
+            std::fprintf(stderr, "sniper: %s\n", issue.ToString().c_str());
+        if (!issues.empty()) return 2;
+        script = std::make_unique<platform::TouchScriptInput>(std::move(touches));
+    }
 
     render::FrontEndOptions fo;
     fo.width = o.width;
@@ -155,12 +122,21 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         return 1;
     }
 
+    if (script) {
+        // The script plays from the start of the first mission, as in `sniper sim --input`.
+        platform::TouchScriptInput* touches = script.get();
+        engine.Module<platform::Input>().SetSource(std::move(script));
+        engine.scenes().AddSceneLoadedListener(
+            [&engine, touches](const platform::Scene& scene, platform::LoadSceneMode) {
+                if (!touches->started() &&
+                    scene.buildIndex == static_cast<int>(game::core::GameplayScenes::Controller))
+                    touches->Start(engine.time().time());
+            });
+    }
     if (!engine.scenes().LoadBuildIndex().empty()) return 1;
     engine.scenes().LoadScene(0);
-    bool levelStarted = o.level <= 0;
 
     std::vector<double> frameMs, cpuMs;
-    size_t nextStep = 0;
     const double fixedStep = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
     int frame = 0;
@@ -174,18 +150,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         // The phone does not run a paused app; a live window ticks by the wall clock, never
         // faster than real time and never more than a tenth of a second at once.
         if (!engine.Module<platform::Device>().paused()) {
-            double dt = scripted ? fixedStep : std::min(real, 0.1);
-            while (nextStep < script.size() &&
-                   script[nextStep].at <= engine.time().unscaledTime() + 1e-9)
-                Apply(engine.Module<platform::Input>().scripted(), script[nextStep++].action);
-            engine.Tick(dt);
-        }
-        if (!levelStarted) {
-            const platform::Scene* active = engine.scenes().GetActiveScene();
-            if (active && active->buildIndex == 1 && game::core::GameplayManager::instance) {
-                game::core::GameplayManager::instance->LoadController();
-                levelStarted = true;
-            }
+            engine.Tick(scripted ? fixedStep : std::min(real, 0.1));
         }
         window->Draw();
         double cpu = ThreadCpuMs() - cpuStart;
@@ -209,7 +174,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         window->Present();
         // With --level, the figures are of the mission alone, not of the start-up before it.
         const platform::Scene* shown = engine.scenes().GetActiveScene();
-        bool counting = o.level <= 0 || (levelStarted && shown && shown->buildIndex > 1);
+        bool counting = o.level <= 0 || (shown && shown->buildIndex > 1);
         double total =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now)
                 .count();

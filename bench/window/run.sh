@@ -5,7 +5,7 @@
 # frame and the renderer's work, not the driver's rasterising threads). Not a test: figures only.
 #
 # Usage: bench/window/run.sh [FRAMES]   (from the repository root; builds the release executable)
-# A mission plays its shipped input script when content/inputs/level_<N>.json exists.
+# A mission plays its shipped touch script when content/inputs/mission<N>_<set>.json exists.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 frames="${1:-600}"
@@ -32,7 +32,8 @@ PY
     printf '{"description": "bench: the %s mission set", "remote_config": {"values": {"newLevels": "%s"}}}\n' \
         "$set" "$newLevels" > "$scenario"
     input=()
-    if [ -f "content/inputs/level_$level.json" ]; then input=(--input "content/inputs/level_$level.json"); fi
+    script="content/inputs/mission${level}_${set}.json"
+    if [ -f "$script" ]; then input=(--input "$script"); fi
     rm -rf "$out/data-$set"
     LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 0,1 "$exe" \
         --data-dir "$out/data-$set" play --level "$level" --scenario "$scenario" "${input[@]}" \

@@ -162,24 +162,67 @@ TEST(Window, CanvasButtonsAndTextsAreDrawnWhereTheirRectanglesAre) {
     EXPECT_EQ(s.Count(0, 0, s.image.width, ty0 - 20, gold), 0) << "and only there";
 }
 
-TEST(Window, AMissionShowsSkyGroundAndTheFireButton) {
-    RunResult run =
-        Sniper("--data-dir " + (kOut / "mission-data").string() + " play --level 1 --screenshot " +
-               (kOut / "mission.png").string() + " --at 11");
+// Mission 1 of the new set by its shipped touch script: the finger goes down on the fire button
+// 6 s into the mission (the controller scene loads at 7.57 s) and drags; the shot is at 15.17 s.
+// The script's touches are screen pixels of a 1280x720 window.
+std::string MissionArgs(const std::string& shot, double at) {
+    return "--data-dir " + (kOut / (shot + "-data")).string() +
+           " play --size 1280x720 --level 1 --input " + std::string(SNIPER_CONTENT) +
+           "/inputs/mission1_new.json --screenshot " + (kOut / shot).string() + " --at " +
+           std::to_string(at);
+}
+
+const nlohmann::json* Item(const Shot& s, std::string_view path) {
+    for (auto& item : s.side["ui"])
+        if (item["object"] == path) return &item;
+    return nullptr;
+}
+
+TEST(Window, InAMissionTheScopeIsUpWithTheEnemyNearTheCrosshairAfterTheDrag) {
+    RunResult run = Sniper(MissionArgs("mission-scope.png", 14.9));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    Shot s = Load(kOut / "mission.png");
+    Shot s = Load(kOut / "mission-scope.png");
     int scene = s.side.value("scene", -1);
     ASSERT_TRUE(scene >= 2 && scene != 37) << "the mission's environment is loaded, not " << scene;
-    const int w = s.image.width, h = s.image.height;
-    auto sky = [](Pixel p) { return p.b > p.r + 20 && p.b > 120; };
-    EXPECT_GT(s.Count(0, h - 60, w, h - 40, sky), w * 20 / 2) << "sky at the top";
-    EXPECT_LT(s.Count(0, 0, w / 2, 60, sky), w * 60 / 20) << "ground at the bottom";
+    ASSERT_NE(Item(s, "Player/PlayerControls/ScopeOverlay"), nullptr) << "the scope is up";
+    const int w = s.image.width, h = s.image.height, cx = w / 2, cy = h / 2;
+    for (auto [x, y] : {std::pair{150, 5}, {w - 150, 5}, {150, h - 6}, {w - 150, h - 6}})
+        EXPECT_LT(s.at(x, y).lum(), 20) << "corner " << x << "," << y;
+    const int R = static_cast<int>(h * 0.46f);
+    auto dark = [](Pixel p) { return p.lum() < 40; };
+    EXPECT_GT(s.Count(cx - R / 2, cy - 3, cx - R / 2 + 1, cy + 4, dark), 0) << "crosshair";
+    // The soldier's uniform (a red-brown) close to the crosshair.
+    auto uniform = [](Pixel p) { return p.r > 70 && p.r > p.g * 1.4 && p.r > p.b * 1.4; };
+    EXPECT_GT(s.Count(cx - 40, cy - 10, cx + 40, cy + 60, uniform), 40);
+}
+
+TEST(Window, TheVictoryScreenCoversTheMissionWithItsTextsAndButtons) {
+    RunResult run = Sniper(MissionArgs("victory.png", 26.5));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Shot s = Load(kOut / "victory.png");
+    ASSERT_NE(Item(s, "MissionCanvas/WinPanalObj"), nullptr) << "the victory panel is up";
+    // The panel's dark navy fills the screen inside its golden frame.
+    Pixel inside = s.at(40, s.image.height / 2);
+    EXPECT_LT(inside.lum(), 70);
+    EXPECT_GT(inside.b, inside.r);
+    int texts = 0;
     for (auto& item : s.side["ui"]) {
-        if (item["object"] != "MissionCanvas/PlayerCanves/GamplayUI/FireButton") continue;
+        std::string path = item["object"];
+        if (path.rfind("MissionCanvas/WinPanalObj", 0) != 0 || !item.contains("text")) continue;
+        if (item["text"].get<std::string>().empty()) continue;
         auto r = item["rect"].get<std::vector<float>>();
-        Pixel p = s.at(static_cast<int>(r[0] + r[2] * 0.2f), static_cast<int>(r[1] + r[3] * 0.5f));
-        EXPECT_GT(p.r, p.g + 60) << "the red fire button";
+        int light =
+            s.Count(static_cast<int>(r[0]), static_cast<int>(r[1]), static_cast<int>(r[0] + r[2]),
+                    static_cast<int>(r[1] + r[3]), [](Pixel p) { return p.lum() > 170; });
+        EXPECT_GT(light, 20) << path << " '" << item["text"] << "' is drawn in its rect";
+        ++texts;
     }
+    EXPECT_GT(texts, 0);
+    auto* next = Item(s, "MissionCanvas/WinPanalObj/NewWinPanelUI/NewWinPanelUI_Normal/NextButton");
+    ASSERT_NE(next, nullptr);
+    auto r = (*next)["rect"].get<std::vector<float>>();
+    Pixel p = s.at(static_cast<int>(r[0] + r[2] * 0.2f), static_cast<int>(r[1] + r[3] * 0.5f));
+    EXPECT_GT(p.g, p.r + 40) << "the green Next button";
 }
 
 TEST(Window, TheMainMenuPlayButtonIsDrawnWhereItsRectIs) {
