@@ -114,6 +114,8 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
     fo.focusPauses = !scripted;
     fo.sound = !scripted;
     fo.vsync = !scripted;
+    // Screenshots are exact pictures; benchmarks and live play get the adaptive resolution.
+    fo.adaptiveResolution = o.screenshot.empty();
     std::unique_ptr<render::FrontEnd> window;
     try {
         window = std::make_unique<render::FrontEnd>(engine, fo);
@@ -152,8 +154,10 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         if (!engine.Module<platform::Device>().paused()) {
             engine.Tick(scripted ? fixedStep : std::min(real, 0.1));
         }
+        double tickCpu = ThreadCpuMs() - cpuStart;
         window->Draw();
-        double cpu = ThreadCpuMs() - cpuStart;
+        // Our CPU time: the engine's frame and the renderer's own work, not the driver's.
+        double cpu = tickCpu + window->stats().cpuMs;
         ++frame;
         if (!o.screenshot.empty() && engine.time().unscaledTime() + 1e-9 >= o.screenshotAt) {
             std::string error;
@@ -209,6 +213,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         r["cpuP95Ms"] = Percentile(cpuMs, 0.95);
         r["fps"] = mean > 0 ? 1000.0 / mean : 0;
         r["instances"] = window->stats().instances;
+        r["renderScale"] = window->stats().renderScale;
         std::ofstream(o.framesReport) << r.dump(1) << "\n";
     }
     if (!o.screenshot.empty() && !shot) {

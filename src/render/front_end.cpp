@@ -194,14 +194,91 @@ bool FrontEnd::PumpEvents() {
     return open;
 }
 
+void FrontEnd::EnsureSceneTarget(int w, int h) {
+    if (sceneFbo_ && w == sceneW_ && h == sceneH_) return;
+    sceneW_ = w, sceneH_ = h;
+    sceneFbo_ = MakeFramebuffer();
+    sceneColor_ = MakeTexture();
+    sceneDepth_ = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, sceneColor_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, sceneDepth_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_.get(),
+                           0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_.get(),
+                           0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        sceneFbo_ = Framebuffer();
+        options_.adaptiveResolution = false;  // draw straight to the window instead
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void FrontEnd::Draw() {
     auto start = std::chrono::steady_clock::now();
+    // Adaptive resolution follows the frame time the loop reports, smoothed over about a second.
+    if (options_.adaptiveResolution && frameMs_ > 0) {
+        frameEma_ = frameEma_ <= 0 ? frameMs_ : frameEma_ * 0.95 + frameMs_ * 0.05;
+        if (frameEma_ > 17.5)
+            renderScale_ = std::max(0.6f, renderScale_ - 0.01f);
+        else if (frameEma_ < 13.0)
+            renderScale_ = std::min(1.f, renderScale_ + 0.01f);
+    }
+    platform::Camera* camera = nullptr;
+    if (options_.adaptiveResolution && renderScale_ < 0.999f) {
+        // Sizes in steps of 5 %, so the target is not rebuilt every frame.
+        float step = std::round(renderScale_ * 20.f) / 20.f;
+        int w = std::max(1, static_cast<int>(width_ * step));
+        int h = std::max(1, static_cast<int>(height_ * step));
+        EnsureSceneTarget(w, h);
+    }
+    if (options_.adaptiveResolution && renderScale_ < 0.999f && sceneFbo_) {
+        camera = scene_->Draw(sceneW_, sceneH_, sceneFbo_.get());
+        // Scaled up by a textured triangle over the window, drawn by the driver's rasteriser.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        if (!upscale_) {
+            upscale_ = std::make_unique<Program>(
+                R"(out vec2 vUv;
+                void main() {
+                    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+                    vUv = p * 0.5 + 0.5;
+                    gl_Position = vec4(p, 0.0, 1.0);
+                })",
+                R"(in vec2 vUv; uniform sampler2D uScene; out vec4 fragColor;
+                void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); })",
+                "upscale");
+            upscaleVao_ = MakeVertexArray();
+        }
+        upscale_->Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_.get());
+        glUniform1i(upscale_->Uniform("uScene"), 0);
+        glBindVertexArray(upscaleVao_.get());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        stats_.renderScale = static_cast<float>(sceneW_) / width_;
+    } else {
+        camera = scene_->Draw(width_, height_);
+        stats_.renderScale = 1;
+    }
     glViewport(0, 0, width_, height_);
-    platform::Camera* camera = scene_->Draw(width_, height_);
     ui_->Draw(width_, height_, camera);
     if (devOverlay_) DrawDevOverlay();
+    auto mixStart = std::chrono::steady_clock::now();
     if (audio_) audio_->Mix();
-    stats_.cpuMs =
+    double mixMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mixStart)
+            .count();
+    stats_.cpuMs = scene_->stats().prepareMs + ui_->stats().buildMs + mixMs;
+    stats_.totalMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     stats_.instances = scene_->stats().instances;
     stats_.drawCalls = scene_->stats().drawCalls + ui_->stats().drawCalls;
@@ -216,10 +293,11 @@ void FrontEnd::DrawDevOverlay() {
     platform::Rect area{12, height_ - 12.f - 380.f, 560, 380};
     ui_->Sprite(area, panel, {1, 1, 1, 1});
     const platform::Scene* scene = engine_.scenes().GetActiveScene();
-    std::string lines =
-        fmt::format("frame {:.2f} ms  draw {:.2f} ms  {} instances  {} draw calls\nscene {} {}\n",
-                    frameMs_, stats_.cpuMs, stats_.instances, stats_.drawCalls,
-                    scene ? scene->buildIndex : -1, scene ? scene->name : "-");
+    std::string lines = fmt::format(
+        "frame {:.2f} ms  ours {:.2f} ms  {} instances  {} draw calls  3D at {:.0f} %\n"
+        "scene {} {}\n",
+        frameMs_, stats_.cpuMs, stats_.instances, stats_.drawCalls, stats_.renderScale * 100,
+        scene ? scene->buildIndex : -1, scene ? scene->name : "-");
     int shown = 0;
     for (const auto& entry : engine_.prefs().List()) {
         if (shown++ >= 8) break;

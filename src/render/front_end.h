@@ -41,6 +41,9 @@ struct FrontEndOptions {
     /// Focus changes pause and resume the game.
     bool focusPauses = true;
     bool sound = true;
+    /// Draw the 3D picture at a lower resolution while frames take longer than 1/60 s (down to
+    /// 60 % of the window's), as mobile games do; the UI stays at full resolution.
+    bool adaptiveResolution = true;
     std::string title = "Sniper";
 };
 
@@ -48,10 +51,15 @@ struct FrontEndOptions {
 std::string NoDisplayReason();
 
 struct FrameStats {
-    /// Milliseconds of our own work: drawing calls issued, UI built, sound mixed.
+    /// Milliseconds of our own work in the frame's drawing: what to draw gathered and ordered, the
+    /// UI's quads built, sound mixed (not the driver's work behind the OpenGL calls).
     double cpuMs = 0;
+    /// Milliseconds Draw took, the driver's work included.
+    double totalMs = 0;
     int instances = 0;
     int drawCalls = 0;
+    /// Fraction of the window's resolution the 3D picture was drawn at.
+    float renderScale = 1;
 };
 
 class FrontEnd {
@@ -82,6 +90,8 @@ public:
 
 private:
     void Resized();
+    /// The offscreen target the 3D picture is drawn to at `scale` of the window.
+    void EnsureSceneTarget(int width, int height);
     void DrawDevOverlay();
 
     platform::Engine& engine_;
@@ -100,6 +110,13 @@ private:
     std::deque<std::string> logTail_;
     int logSink_ = -1;
     FrameStats stats_;
+    float renderScale_ = 1;
+    double frameEma_ = 0;
+    Framebuffer sceneFbo_;
+    std::unique_ptr<Program> upscale_;
+    VertexArray upscaleVao_;
+    Texture sceneColor_, sceneDepth_;
+    int sceneW_ = 0, sceneH_ = 0;
 };
 
 }  // namespace render

@@ -1,6 +1,7 @@
 #include "render/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/camera/camera.h"
@@ -230,7 +231,7 @@ void SceneRenderer::DrawBatches(bool shadowPass, bool blended) {
     }
 }
 
-void SceneRenderer::RenderShadowMap(Vec3 focus) {
+void SceneRenderer::RenderShadowMap(Vec3 focus, GLuint target) {
     const platform::SceneLighting* l = platform::SceneLighting::Current(engine_);
     const platform::SceneLighting& light = l ? *l : DefaultLighting();
     Vec3 dir = light.sunDirection.Normalized();
@@ -252,11 +253,12 @@ void SceneRenderer::RenderShadowMap(Vec3 focus) {
     glUniformMatrix4fv(shadow_.Uniform("uViewProj"), 1, GL_FALSE, shadowViewProj_.data());
     DrawBatches(true, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
-platform::Camera* SceneRenderer::Draw(int width, int height) {
+platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target) {
     stats_ = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     const platform::SceneLighting* l = platform::SceneLighting::Current(engine_);
     const platform::SceneLighting& light = l ? *l : DefaultLighting();
     auto cameras = platform::Camera::allCameras(engine_);
@@ -284,13 +286,17 @@ platform::Camera* SceneRenderer::Draw(int width, int height) {
 
     eye_ = eye;
     lodScale_ = 1.f / std::tan(std::max(camera->fieldOfView, 1.f) * 3.14159265f / 360.f);
+    auto prepareStart = std::chrono::steady_clock::now();
     Collect(*camera);
     SortFrontToBack(eye);
+    stats_.prepareMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart)
+            .count();
     shadowsThisFrame_ = shadowsOn_ && light.shadows;
     if (shadowsThisFrame_) {
         // Shadows around what the camera looks at: near the player, or far off through a scope.
         float reach = std::clamp(35.f * 60.f / std::max(camera->fieldOfView, 1.f), 30.f, 160.f);
-        RenderShadowMap(eye + forward * reach);
+        RenderShadowMap(eye + forward * reach, target);
         glViewport(0, 0, width, height);
     }
 

@@ -26,6 +26,8 @@ struct SceneStats {
     int instances = 0;
     int drawCalls = 0;
     int particles = 0;
+    /// Milliseconds of our own work: gathering and ordering what to draw (no driver calls).
+    double prepareMs = 0;
 };
 
 class SceneRenderer {
@@ -35,7 +37,7 @@ public:
 
     /// Draws into the bound framebuffer of `width` x `height` pixels; returns the camera drawn,
     /// or nullptr when no camera is on (the screen is then cleared to the sky's colour).
-    platform::Camera* Draw(int width, int height);
+    platform::Camera* Draw(int width, int height, GLuint target = 0);
     /// Shadows on or off (on by default).
     void SetShadows(bool on) { shadowsOn_ = on; }
     const SceneStats& stats() const { return stats_; }
@@ -65,7 +67,7 @@ private:
              platform::Color tint, bool castShadows, const platform::Material* fallback = nullptr);
     void DrawBatches(bool shadowPass, bool blended);
     void DrawEffects(const platform::Camera& camera);
-    void RenderShadowMap(platform::Vec3 focus);
+    void RenderShadowMap(platform::Vec3 focus, GLuint target);
 
     platform::Engine& engine_;
     /// Per primitive (box, sphere, capsule, cylinder, cone, plane) a coarse and a fine mesh.

@@ -1,6 +1,7 @@
 #include "render/ui_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
@@ -250,8 +251,12 @@ void UiRenderer::Draw(int width, int height, const platform::Camera* camera) {
             }
         }
     }
+    auto buildStart = std::chrono::steady_clock::now();
     DrawCanvases();
     DrawMarkers();
+    stats_.buildMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - buildStart)
+            .count();
     End();
 }
 

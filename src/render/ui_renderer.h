@@ -25,6 +25,8 @@ struct UiStats {
     int quads = 0;
     int glyphs = 0;
     int drawCalls = 0;
+    /// Milliseconds of our own work: walking the draw list and building the quads.
+    double buildMs = 0;
 };
 
 class UiRenderer {
