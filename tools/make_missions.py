@@ -991,9 +991,13 @@ def screen_objects():
              active=False, pos=[520, 300]))
     o.append(ui("enemyText", "EnemyText", "enemyTextBase", [text("0/0")]))
     o.append(ui("levelText", "LevelText", "hudUI", [text("1", 24)], pos=[0, 320]))
-    o.append(ui("headShot", "HeadShot", "hudUI", [image("banner_headshot"),
-             {"type": "AnimationPlayer", "fields": {"playAutomatically": False}}],
-             pos=[0, 160], size=[400, 120]))
+    # The head-shot banner pops in and out when it plays; hidden (scale 0) at rest.
+    o.append(dict(ui("headShot", "HeadShot", "hudUI", [image("banner_headshot"),
+             {"type": "AnimationPlayer", "fields": {"clip": "HeadShotBanner",
+                                                    "playAutomatically": False}}],
+             pos=[0, 160], size=[400, 120]), scale=[0, 0, 1]))
+    o.append(ui("headShotText", "HeadShotText", "headShot", [text("HEADSHOT!", 48)],
+                size=[400, 120]))
     o.append(ui("gamplayUI", "GamplayUI", "playerCanves", size=[1280, 720]))
     # The tutorial hints (shown by the first mission's tutorial components).
     o.append(ui("tutMain", "TutorialPanel", "missionCanvas", active=False, size=[1280, 720]))

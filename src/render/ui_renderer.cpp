@@ -288,7 +288,8 @@ void UiRenderer::DrawCanvases() {
                         rect.width * s, rect.height * s};
             }
         }
-        if (color.a <= 0.001f) continue;
+        // Invisible, or scaled to nothing (a banner before it pops in).
+        if (color.a <= 0.001f || rect.width < 0.5f || rect.height < 0.5f) continue;
         if (auto* image = dynamic_cast<platform::Image*>(g)) {
             const platform::SpriteDef& def = sprites.Get(image->sprite.assetName);
             int method = -1;
