@@ -16,7 +16,7 @@
 #include "game/core/start_options.h"
 #include "game/core/strings_script.h"
 #include "game/game_components.h"
-#include "kit/analytics/appmetrica_analytics.h"
+#include "game/game_start.h"
 #include "platform/device/device.h"
 #include "platform/engine/content_reader.h"
 #include "platform/engine/engine.h"
@@ -85,13 +85,13 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
     platform::EngineConfig config;
     config.dataDir = global.dataDir;
     config.contentDir = global.contentDir;
+    // Scripted runs settle the threads' work at fixed points of each frame, so they repeat
+    // exactly; live play lets them run freely.
+    config.settleThreads = scripted;
     platform::Engine engine(config);
     game::RegisterGameComponents(engine.registry());
     if (!o.device.empty()) engine.Module<platform::Device>().LoadProfile(o.device);
-    // Scripted runs settle the stand-ins' answers each frame, so they repeat exactly.
-    engine.Module<platform::Services>().SetSettleEachFrame(scripted);
     if (!o.scenario.empty()) platform::ApplyScenario(engine, o.scenario);
-    KorvaneMediation::AppMetricaActivator::Activate(engine);
     if (o.level > 0) {
         engine.prefs().SetInt(game::core::StringsScript::Pref_LevelNumber, o.level);
         game::core::StartOptions::Of(engine).openControllerDirectly = true;
@@ -135,8 +135,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
                     touches->Start(engine.time().time());
             });
     }
-    if (!engine.scenes().LoadBuildIndex().empty()) return 1;
-    engine.scenes().LoadScene(0);
+    if (!game::StartGame(engine).empty()) return 1;
 
     std::vector<double> frameMs, cpuMs;
     const double fixedStep = 1.0 / 60.0;

@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/input/live_input.h"
 #include "platform/render_model/sprite_library.h"
+#include "render/ad_overlay.h"
 #include "render/audio_output.h"
 #include "render/scene_renderer.h"
 #include "render/text_renderer.h"
@@ -76,6 +77,7 @@ FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
         fonts && *fonts ? std::make_unique<TextRenderer>(fonts) : std::make_unique<TextRenderer>();
     scene_ = std::make_unique<SceneRenderer>(engine_);
     ui_ = std::make_unique<UiRenderer>(engine_, *text_);
+    ads_ = std::make_unique<AdOverlay>(engine_);
     if (options.sound) audio_ = std::make_unique<AudioOutput>(engine_);
     if (options.liveInput) {
         auto live = std::make_unique<platform::LiveInput>();
@@ -97,6 +99,7 @@ FrontEnd::~FrontEnd() {
     if (logSink_ >= 0) engine_.log().RemoveSink(logSink_);
     if (input_) engine_.Module<platform::Input>().SetSource(nullptr);
     audio_.reset();
+    ads_.reset();
     ui_.reset();
     scene_.reset();
     text_.reset();
@@ -146,6 +149,11 @@ bool FrontEnd::PumpEvents() {
                 if (input_ && e.button.which != SDL_TOUCH_MOUSEID &&
                     e.button.button == SDL_BUTTON_LEFT) {
                     auto p = mouseAt(e.button.x, e.button.y);
+                    // A full-screen ad covers the game: its presses go to the ad alone.
+                    if (e.type == SDL_MOUSEBUTTONDOWN && ads_->fullScreenShown()) {
+                        ads_->TapAt(p);
+                        break;
+                    }
                     if (e.type == SDL_MOUSEBUTTONDOWN)
                         input_->PointerPressed(p);
                     else
@@ -153,7 +161,9 @@ bool FrontEnd::PumpEvents() {
                 }
                 break;
             case SDL_FINGERDOWN:
-                if (input_) {
+                if (input_ && ads_->fullScreenShown()) {
+                    ads_->TapAt(fingerAt(e.tfinger.x, e.tfinger.y));
+                } else if (input_) {
                     int id = sdl_->nextFinger++;
                     sdl_->fingers[e.tfinger.fingerId] = id;
                     input_->TouchDown(id, fingerAt(e.tfinger.x, e.tfinger.y));
@@ -271,6 +281,7 @@ void FrontEnd::Draw() {
     }
     glViewport(0, 0, width_, height_);
     ui_->Draw(width_, height_, camera);
+    ads_->Draw(*ui_, width_, height_);
     if (devOverlay_) DrawDevOverlay();
     auto mixStart = std::chrono::steady_clock::now();
     if (audio_) audio_->Mix();

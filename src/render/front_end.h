@@ -28,6 +28,7 @@ class SceneRenderer;
 class UiRenderer;
 class TextRenderer;
 class AudioOutput;
+class AdOverlay;
 
 struct FrontEndOptions {
     /// Window size in screen coordinates.
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<AdOverlay> ads_;
     platform::LiveInput* input_ = nullptr;
     int width_ = 0, height_ = 0;
     bool vsync_ = false;
