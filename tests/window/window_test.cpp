@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +31,10 @@ struct RunResult {
 // Runs the game; `env` goes before the command, `display` wraps it in xvfb-run.
 RunResult Sniper(const std::string& args, const std::string& env = "", bool display = true) {
     fs::create_directories(kOut);
-    fs::path log = kOut / "last-run.log";
+    // One log per run: the cases run in parallel processes.
+    static int runs = 0;
+    fs::path log =
+        kOut / ("run-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".log");
     std::string cmd = "env " + env + " ASAN_OPTIONS=detect_leaks=0 ";
     if (display) cmd += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     cmd += std::string(SNIPER_EXE) + " " + args + " > " + log.string() + " 2>&1";
