@@ -725,6 +725,9 @@ def dress_rig(rig):
             o.setdefault("components", []).append({"type": "FigureRenderer", "fields": {
                 "material": "OutfitWoodland", "skinMaterial": "SkinTan", "gearMaterial": "Gear",
                 "pose": "aim", "helmet": True}})
+            # The figure shows the stance the movement ramps the animator to.
+            o["components"].append({"type": "StancePose", "fields": {
+                "animator": ref("player", "Animator"), "figure": ref("player", "FigureRenderer")}})
         elif o.get("id") == "showCase":
             o.setdefault("components", []).append(renderer("GunMetal", "composite", GUN_PARTS))
     return rig
@@ -998,18 +1001,20 @@ def screen_objects():
              pos=[0, 160], size=[400, 120]), scale=[0, 0, 1]))
     o.append(ui("headShotText", "HeadShotText", "headShot", [text("HEADSHOT!", 48)],
                 size=[400, 120]))
-    o.append(ui("gamplayUI", "GamplayUI", "playerCanves", size=[1280, 720]))
-    # The tutorial hints (shown by the first mission's tutorial components).
-    o.append(ui("tutMain", "TutorialPanel", "missionCanvas", active=False, size=[1280, 720]))
+    # The tutorial hints (shown by the first mission's tutorial components), drawn above the
+    # scope overlay.
+    o.append({"id": "tutorialCanvas", "name": "TutorialCanvas", "components": [
+        {"type": "Canvas", "fields": {"sortingOrder": 3}}]})
+    o.append(ui("tutMain", "TutorialPanel", "tutorialCanvas", active=False, size=[1280, 720]))
     for tid, name, words, pos in (
             ("tutTap", "TapHint", "Touch the fire button", [360, -240]),
             ("tutMove", "MoveHint", "Keep holding and drag to aim", [0, -200]),
             ("tutShoot", "ShootHint", "Let go to shoot", [360, -120])):
         o.append(ui(tid, name, "tutMain", [hint_image(), hint_text(words, 30)], active=False,
                     pos=pos, size=[520, 90]))
-    o.append(ui("tutSpecial", "SpecialHint", "missionCanvas",
-                [hint_image(), hint_text("Drag while holding: the scope follows your finger", 28)],
-                active=False, pos=[0, 240], size=[760, 90]))
+    o.append(ui("tutSpecial", "SpecialHint", "tutorialCanvas",
+                [hint_image(), hint_text("Drag to turn the scope", 28)],
+                active=False, pos=[0, 240], size=[460, 80]))
     o.append(ui("screenLocker", "ScreenLockerPanal", "missionCanvas", size=[1280, 720]))
     o.append(ui("mainPanal", "MainPanal", "missionCanvas", [image("panel_locker")],
              size=[1280, 720]))
@@ -1094,7 +1099,8 @@ def game_manager_object():
             "NewOutline": "outline_reward_boosted",
             "NewBigRewardImg": "reward_big_boosted",
             "NewRewardImg": [f"reward_zone_{i}_boosted" for i in range(5)],
-            "PlayerCanves": ref("playerCanves"),
+            # The play screens an ending hides: the rig's controls (the HUD goes by HUDUI).
+            "PlayerCanves": ref("rig/controls"),
             "MainPanal": ref("mainPanal"),
             "ScreenLockerPanal": ref("screenLocker"),
             "MainPanalSettings": ref("mainPanalSettings"),
@@ -1106,7 +1112,7 @@ def game_manager_object():
             "BackCameraObj": ref("rig/backCamera"),
             "ChancePanal": ref("chancePanal"),
             "HostageLosePanal": ref("hostageLosePanal"),
-            "GamplayUI": ref("gamplayUI"),
+            "GamplayUI": ref("rig/playControls"),
             "HUDUI": ref("hudUI"),
             "FireButton": ref("rig/fireButton"),
             "InGameCameras": [ref("rig/backCamera", "Camera"), ref("rig/gunCamera", "Camera")],
@@ -1135,13 +1141,23 @@ def game_manager_object():
 
 # Ids this generator owns in the controller scene (with their children).
 OWNED_ROOTS = {"gameManager", "gameAnalytics", "rig", "routes", "oldLoader", "newLoader",
-               "missionCanvas"} | loadout_content.MISSION_ROOTS
+               "missionCanvas", "tutorialCanvas"} | loadout_content.MISSION_ROOTS
 
 
 def call(target, component, method, **argument):
     c = {"target": ref(target, component), "method": method}
     c.update(argument)
     return c
+
+
+# The bullet of the bullet camera, along +z: its tip, the case behind it, the band between.
+BULLET_TIP = [{"shape": "sphere", "position": [0, 0, 0.06], "scale": [0.05, 0.05, 0.09]},
+              {"shape": "cylinder", "position": [0, 0, 0.02], "rotation": [90, 0, 0],
+               "scale": [0.05, 0.02, 0.05]}]
+BULLET_CASE = [{"shape": "cylinder", "position": [0, 0, -0.05], "rotation": [90, 0, 0],
+                "scale": [0.052, 0.05, 0.052]}]
+BULLET_BAND = [{"shape": "cylinder", "position": [0, 0, 0.0], "rotation": [90, 0, 0],
+                "scale": [0.054, 0.006, 0.054]}]
 
 
 def player_rig_template():
@@ -1203,7 +1219,7 @@ def player_rig_template():
                                                       "playAutomatically": auto}}
 
     def zone(oid, name, is_left, x):
-        return ui(oid, name, "controls", [
+        return ui(oid, name, "playControls", [
             image("arrow_left" if is_left else "arrow_right"),
             anim(clips=["Intro", "Outer"]),
             {"type": "EventTrigger", "fields": {
@@ -1238,13 +1254,24 @@ def player_rig_template():
         {"id": "muzzle", "name": "Muzzle", "parent": "gun", "position": [0, 0.02, 0.6]},
         {"id": "showCase", "name": "ShowCaseGun", "parent": "player", "position": [0.3, 1.3, 0.5]},
         # The bullet camera, copied at the muzzle for each last-enemy flight.
+        # Drawn larger than life so that the camera behind it sees the bullet.
         {"id": "slowMoBullet", "name": "SlowMoBullet", "parent": "player", "active": False,
          "layer": "BulletCamera",
-         "components": [{"type": "slowmobullet", "fields": bullet}]},
+         "components": [{"type": "slowmobullet", "fields": bullet},
+                        {"type": "MeshRenderer", "fields": {"material": "BulletTip",
+                                                            "shape": "composite",
+                                                            "parts": BULLET_TIP}}]},
         {"id": "bulletBack", "name": "BulletBack", "parent": "slowMoBullet",
-         "position": [0, 0, -0.03], "components": [anim(clip="BulletBackOpen")]},
+         "position": [0, 0, -0.03],
+         "components": [anim(clip="BulletBackOpen"),
+                        {"type": "MeshRenderer", "fields": {"material": "BulletBrass",
+                                                            "shape": "composite",
+                                                            "parts": BULLET_CASE}}]},
         {"id": "bulletMid", "name": "BulletMid", "parent": "slowMoBullet",
-         "components": [anim(clip="BulletMidSplit")]},
+         "components": [anim(clip="BulletMidSplit"),
+                        {"type": "MeshRenderer", "fields": {"material": "BulletBrass",
+                                                            "shape": "composite",
+                                                            "parts": BULLET_BAND}}]},
         {"id": "bulletTracer", "name": "TracerFX", "parent": "slowMoBullet", "active": False,
          "components": [{"type": "TrailRenderer", "fields": {"time": 0.6, "startWidth": 0.02,
                                                             "endWidth": 0.0}}]},
@@ -1255,16 +1282,20 @@ def player_rig_template():
                         {"type": "SelfDestruct", "enabled": False,
                          "fields": {"delay": 2.0, "useUnscaledTime": True}}]},
         # The play controls.
+        # Below the mission's own screens: the screen locker shown while the player moves and
+        # the end screens cover the controls and take the touches first.
         {"id": "controls", "name": "PlayerControls", "parent": "player", "components": [
-            {"type": "Canvas", "fields": {"sortingOrder": 2}}]},
-        ui("scopeOverlay", "ScopeOverlay", "controls",
+            {"type": "Canvas", "fields": {"sortingOrder": 0}}]},
+        # The play controls the session hides during the bullet camera's flight (its GamplayUI).
+        ui("playControls", "PlayControls", "controls", size=[1280, 720]),
+        ui("scopeOverlay", "ScopeOverlay", "playControls",
            [{"type": "Image", "fields": {"sprite": "scope_overlay", "raycastTarget": False}}],
            active=False, size=[1280, 720]),
         # One finger on the fire button holds "Fire1" and drives the track pad.
-        ui("fireButton", "FireButton", "controls",
+        ui("fireButton", "FireButton", "playControls",
            [image("btn_fire"), {"type": "OnScreenButton", "fields": {"buttonName": "Fire1"}},
             {"type": "TrackPad"}], pos=[520, -240], size=[180, 180]),
-        ui("cancelAim", "CancelAimButton", "controls", [image("btn_cancel_aim"),
+        ui("cancelAim", "CancelAimButton", "playControls", [image("btn_cancel_aim"),
            {"type": "EventTrigger", "fields": {
                "pointerEnter": [call(gun, "FiringSystem", "OnPointerEnterOnCancelButon")],
                "pointerExit": [call(gun, "FiringSystem", "OnPointerExitrOnCancelButon")]}}],

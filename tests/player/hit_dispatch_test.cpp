@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/physics.h"
+#include "platform/render_model/mesh_renderer.h"
 #include "player_world.h"
 
 namespace player_test {
@@ -212,6 +213,7 @@ TEST(HitDispatch, TheSupportOfAHeavyObjectDropsItAndTheMissionCannotBeLostAnyMor
     anchor.transform().SetPosition({0, 8, 20});
     anchor.AddComponent<platform::Rigidbody>().SetKinematic(true);
     GameObject& support = w.Box("Chain", {0, 1.6f, 20}, {0.3f, 1, 0.3f}, "Intreactable");
+    auto& chainLook = support.AddComponent<platform::MeshRenderer>();
     auto& supportBody = support.AddComponent<platform::Rigidbody>();
     supportBody.SetKinematic(true);
     auto& joint = support.AddComponent<platform::Joint>();
@@ -226,6 +228,7 @@ TEST(HitDispatch, TheSupportOfAHeavyObjectDropsItAndTheMissionCannotBeLostAnyMor
     w.Frames(1);
     ShootAt(w, {0, 1.6f, 20});
     EXPECT_EQ(w.calls, (Calls{"TurnOnInteratableCamera"}));
+    EXPECT_FALSE(chainLook.enabled()) << "the support is no longer drawn";
     EXPECT_FALSE(body.isKinematic());
     EXPECT_EQ(heavy.transform().parent(), nullptr);
     EXPECT_TRUE(GameManager::Class(w.engine).IsGameWon);

@@ -150,18 +150,18 @@ TEST(MissionPlay, AQuickTapOnlyRaisesTheScopeAndADragOntoTheCancelButtonLowersIt
 TEST(MissionPlay, TheFirstMissionCarriesTheTutorialHints) {
     GameRun run(1);
     ASSERT_TRUE(run.RunUntil([&] { return run.movement() && run.movement()->MovePoint >= 1; }));
-    platform::GameObject* main = run.engine.FindByPath("MissionCanvas/TutorialPanel");
+    platform::GameObject* main = run.engine.FindByPath("TutorialCanvas/TutorialPanel");
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->activeSelf());
     ASSERT_TRUE(run.ReachFirstFiringPosition());
     run.RunUntil(
-        [&] { return run.engine.FindByPath("MissionCanvas/TutorialPanel/TapHint")->activeSelf(); },
+        [&] { return run.engine.FindByPath("TutorialCanvas/TutorialPanel/TapHint")->activeSelf(); },
         6);
-    EXPECT_TRUE(run.engine.FindByPath("MissionCanvas/TutorialPanel/TapHint")->activeSelf());
-    platform::GameObject* special = run.engine.FindByPath("MissionCanvas/SpecialHint");
+    EXPECT_TRUE(run.engine.FindByPath("TutorialCanvas/TutorialPanel/TapHint")->activeSelf());
+    platform::GameObject* special = run.engine.FindByPath("TutorialCanvas/SpecialHint");
     run.input().Press(kFireButton);
     run.Frames(3);
-    EXPECT_TRUE(run.engine.FindByPath("MissionCanvas/TutorialPanel/MoveHint")->activeSelf());
+    EXPECT_TRUE(run.engine.FindByPath("TutorialCanvas/TutorialPanel/MoveHint")->activeSelf());
     EXPECT_TRUE(special->activeSelf()) << "the early levels' hint while the button is first held";
     run.input().Hold(120);
     run.input().Release();
@@ -173,7 +173,7 @@ TEST(MissionPlay, TheFirstMissionCarriesTheTutorialHints) {
 TEST(MissionPlay, ALaterMissionHasNoTutorial) {
     GameRun run(2);
     ASSERT_TRUE(run.ReachFirstFiringPosition());
-    EXPECT_FALSE(run.engine.FindByPath("MissionCanvas/TutorialPanel")->activeSelf());
+    EXPECT_FALSE(run.engine.FindByPath("TutorialCanvas/TutorialPanel")->activeSelf());
 }
 
 /// Plays mission `level` of the new set as a steady player would: at each firing position the

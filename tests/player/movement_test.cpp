@@ -1,6 +1,8 @@
 // The rig's travel: first move, stances and their ramp, arrival windows, departures, the end.
 #include <gtest/gtest.h>
 
+#include "game/player/stance_pose.h"
+#include "platform/render_model/figure_renderer.h"
 #include "player_world.h"
 
 namespace player_test {
@@ -119,6 +121,25 @@ INSTANTIATE_TEST_SUITE_P(Table, StanceRamp,
                                            RampCase{"ProneStays", 0.6f, MovePointType::Prone,
                                                     kInstant, 0.6f, 1.5f, "", "Prone"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Movement, TheFigureShowsTheStanceTheRampHeadsFor) {
+    PlayerWorld w;
+    auto& figure = w.rig->AddComponent<platform::FigureRenderer>();
+    auto& shows = w.rig->AddComponent<game::player::StancePose>();
+    shows.animator = RefTo(*w.animator);
+    shows.figure = RefTo(figure);
+    w.Route({{{0, 0, 4}, true, MovePointType::Prone}, {{0, 0, 8}, true, MovePointType::Standing}},
+            {0, 0, 12});
+    w.Go();
+    w.engine.RunFor(1.4);
+    ASSERT_GT(w.DistanceTo(0), 0.5f);
+    EXPECT_EQ(figure.pose, "aim") << "standing on the way";
+    ReachPoint(w, 0);
+    w.Frames(3);
+    EXPECT_EQ(figure.pose, "prone") << "already while the ramp runs";
+    w.Frames(30);
+    EXPECT_EQ(figure.pose, "prone");
+}
 
 TEST(Movement, AStanceAskedForDuringARampIsIgnored) {
     PlayerWorld w;

@@ -14,6 +14,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/render_model/mesh_renderer.h"
 #include "platform/ui/image.h"
 
 namespace game::player {
@@ -231,6 +232,7 @@ void FiringSystem::LaunchBulletCamera(core::EnemyStatusPort& enemy,
 }
 
 void FiringSystem::HitHeavyObjectSupport(platform::GameObject& support) {
+    if (auto* look = support.GetComponent<platform::Renderer>()) look->SetEnabled(false);
     if (auto* joint = support.GetComponent<platform::Joint>()) {
         // Disabling frees the body now; the component goes at the end of the frame.
         joint->SetEnabled(false);

@@ -9,6 +9,7 @@
 #include "game/player/player_camera_rotation.h"
 #include "game/player/player_movement.h"
 #include "game/player/slowmobullet.h"
+#include "game/player/stance_pose.h"
 #include "game/player/tutorial_script.h"
 #include "platform/engine/component_registry.h"
 
@@ -28,6 +29,7 @@ void RegisterPlayerComponents(platform::ComponentRegistry& registry) {
     registry.Register<BulletHandler>("BulletHandler");
     registry.Register<TutorialScript>("TutorialScript");
     registry.Register<TutorialForSpecials>("TutorialForSpecials");
+    registry.Register<StancePose>("StancePose");
 }
 
 }  // namespace game::player
