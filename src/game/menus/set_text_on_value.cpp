@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/game_object.h"
 #include "platform/ui/text.h"
 
 namespace game::menus {
