@@ -2,7 +2,11 @@
 JOBS ?= $(shell nproc)
 SNIPER_ARGS ?= play
 
-.PHONY: deps run test bench release dev tsan format clean
+.PHONY: deps run test bench release dev tsan fuzz-build fuzz format clean
+# The readers' fuzz targets need clang++ with libFuzzer; without it `make test` leaves them out.
+HAVE_FUZZER = printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+	| clang++ -x c++ -fsanitize=fuzzer -o "$${TMPDIR:-/tmp}/sniper-fuzzer-probe" - >/dev/null 2>&1
+FUZZ_SECONDS ?= 300
 
 deps:
 	@scripts/install-deps.sh
@@ -22,9 +26,19 @@ tsan: deps
 run: release
 	build/release/app/sniper $(SNIPER_ARGS)
 
-test: dev tsan
+fuzz-build: deps
+	@if $(HAVE_FUZZER); then cmake --preset fuzz >/dev/null && \
+		cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets; fi
+
+test: dev tsan fuzz-build
 	@cd build/dev && ctest --output-on-failure -j $(JOBS)
 	@cd build/tsan && ctest --output-on-failure -j $(JOBS)
+	@if $(HAVE_FUZZER); then cd build/fuzz && ctest --output-on-failure -j $(JOBS); fi
+
+# Each fuzz target for FUZZ_SECONDS (300 by default); crashes stay in build/fuzz/fuzz-work/.
+fuzz: fuzz-build
+	@$(HAVE_FUZZER) || { echo "make fuzz needs clang++ with libFuzzer"; exit 1; }
+	@cd build/fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(JOBS)
 
 bench: release
 	@cmake --build --preset release -j $(JOBS) --target sniper_bench

@@ -1,6 +1,6 @@
-// append_file.h: a file the program appends lines to (the log, the outbox), opened without
-// following a symbolic link, so a link planted in the data folder cannot send the lines to
-// another file of the owner.
+// append_file.h: the files the program writes (the log and the outbox are appended to, the
+// application preferences replaced whole), opened without following a symbolic link, so a link
+// planted in the data folder cannot send the writes to another file of the owner.
 #pragma once
 
 #include <filesystem>
@@ -31,5 +31,9 @@ private:
     int fd_ = -1;
     std::string error_;
 };
+
+/// Replaces `path` with `text` whole: written to "<path>.tmp" (never through a link) and renamed
+/// over `path`, so a killed run leaves the old file or the new one. "" on success, else why not.
+std::string ReplaceFile(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace platform

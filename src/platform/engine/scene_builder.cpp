@@ -67,7 +67,11 @@ public:
                 CreateFromTemplate(e, fullId, parentId, depth);
                 continue;
             }
-            std::string name = e.value("name", id);
+            std::string name = id;
+            if (auto it = e.find("name"); it != e.end()) {
+                std::string problem = CheckContentValue(*it, name);
+                if (!problem.empty()) Issue(fullId, "name", problem);
+            }
             GameObject& obj = engine_.NewObject(name, options_.scene);
             ObjectBuilderAccess::SetBuilding(obj, true);
             all_.push_back(&obj);
@@ -301,12 +305,12 @@ private:
             if (!b.parentId.empty()) continue;
             out_.byId[fullId] = b.object;
             b.parentId = parentId;
-            if (e.contains("name") && e["name"].is_string())
-                b.object->SetName(e["name"].get<std::string>());
-            if (e.contains("active") && e["active"].is_boolean())
-                b.object->SetActive(e["active"].get<bool>());
-            if (e.contains("tag") && e["tag"].is_string())
-                b.object->SetTag(e["tag"].get<std::string>());
+            ContentNode entry(e, std::string(file_), out_.issues, fullId);
+            std::string text;
+            bool active = true;
+            if (entry.String("name", text)) b.object->SetName(text);
+            if (entry.Bool("active", active)) b.object->SetActive(active);
+            if (entry.String("tag", text)) b.object->SetTag(text);
             ReadPose(*b.object, e, fullId);
             break;
         }

@@ -252,8 +252,10 @@ void SceneManager::Apply(Pending& p) {
         engine_.log().Error(issue.ToString());
     p.op->Complete(false, engine_);
     auto listeners = listeners_;
-    for (auto& [id, l] : listeners)
-        engine_.Guarded(nullptr, [&] { l(scene, p.mode); });
+    for (auto& entry : listeners) {
+        auto& listener = entry.second;  // clang cannot capture a structured binding
+        engine_.Guarded(nullptr, [&] { listener(scene, p.mode); });
+    }
 }
 
 void SceneManager::ProcessEndOfFrame() {

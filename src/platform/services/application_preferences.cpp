@@ -1,23 +1,33 @@
 #include "platform/services/application_preferences.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/core/append_file.h"
+#include "platform/core/log.h"
+#include "platform/engine/content_reader.h"
 
 namespace platform {
 
-ApplicationPreferences::ApplicationPreferences(std::filesystem::path file)
-    : file_(std::move(file)) {
-    std::ifstream in(file_);
-    if (!in) return;
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object()) return;
-    for (auto& [key, value] : doc.items()) {
-        if (value.is_number_integer())
-            values_[key] = value.get<int32_t>();
-        else if (value.is_string())
-            values_[key] = value.get<std::string>();
+ApplicationPreferences::ApplicationPreferences(std::filesystem::path file, Log& log)
+    : file_(std::move(file)), log_(&log) {
+    std::vector<ContentIssue> issues;
+    JsonReadOptions options;
+    options.noFollow = true;
+    options.optional = true;
+    auto doc = ReadJsonFile(file_, issues, options);
+    if (doc) {
+        ContentNode root(*doc, file_.string(), issues);
+        for (auto& [key, value] : root.Entries()) {
+            int32_t number = 0;
+            std::string text;
+            if (value.value().is_string() && value.AsString(text))
+                values_[key] = std::move(text);
+            else if (value.AsInt(number))
+                values_[key] = number;
+        }
     }
+    for (auto& issue : issues)
+        log.Errorf("application preferences: {}; that value is left out", issue.ToString());
 }
 
 int32_t ApplicationPreferences::GetInt(std::string_view key, int32_t fallback) const {
@@ -85,18 +95,13 @@ std::map<std::string, ApplicationPreferences::Value, std::less<>> ApplicationPre
 void ApplicationPreferences::SaveLocked() const {
     if (file_.empty()) return;
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [key, value] : values_)
-        std::visit([&](const auto& v) { doc[key] = v; }, value);
-    // Write aside and rename, so a killed run never leaves half a file.
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) return;
-        out << doc.dump(2) << '\n';
+    for (auto& entry : values_) {
+        const std::string& key = entry.first;  // clang cannot capture a structured binding
+        std::visit([&](const auto& v) { doc[key] = v; }, entry.second);
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file_, ec);
+    std::string error = ReplaceFile(
+        file_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
+    if (!error.empty() && log_) log_->ReportLostWrites(file_.string(), error);
 }
 
 }  // namespace platform

@@ -19,14 +19,17 @@
 
 namespace platform {
 
+class Log;
+
 class ApplicationPreferences {
 public:
     using Value = std::variant<int32_t, std::string>;
 
     /// In memory only.
     ApplicationPreferences() = default;
-    /// Loaded from and saved to `file` (an unreadable file starts empty).
-    explicit ApplicationPreferences(std::filesystem::path file);
+    /// Loaded from and saved to `file` (never through a link). A file that cannot be read starts
+    /// empty and says why in `log`; a save that fails is reported there as lost writes.
+    ApplicationPreferences(std::filesystem::path file, Log& log);
 
     /// The integer under `key`; `fallback` when missing or stored as text.
     int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
@@ -47,6 +50,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
     std::filesystem::path file_;
+    Log* log_ = nullptr;
 };
 
 }  // namespace platform

@@ -70,6 +70,48 @@ std::vector<nlohmann::ordered_json> Outbox::Lines(std::string_view service) cons
     return out;
 }
 
+std::optional<std::string> FormatOutboxLine(std::string_view text, std::string_view service,
+                                            const std::string& where,
+                                            std::vector<ContentIssue>& problems) {
+    const size_t before = problems.size();
+    // The record itself is one level; its parameters may nest kOutboxMaxDepth more.
+    auto line = ParseOrderedJson(text, where, problems, kOutboxMaxDepth + 1);
+    if (!line) return std::nullopt;
+    if (!line->is_object()) {
+        problems.push_back({where, "", "", "expected an outbox record {...}"});
+        return std::nullopt;
+    }
+    std::string kind = "?", name, thread = "?";
+    auto read = [&](const char* key, std::string& v) {
+        auto it = line->find(key);
+        if (it == line->end()) return;
+        if (it->is_string())
+            v = it->get<std::string>();
+        else
+            problems.push_back({where, "", key, "expected a string"});
+    };
+    read("kind", kind);
+    read("name", name);
+    read("thread", thread);
+    double t = 0;
+    if (auto it = line->find("game_time"); it != line->end()) {
+        if (it->is_number())
+            t = it->get<double>();
+        else
+            problems.push_back({where, "", "game_time", "expected a number"});
+    }
+    std::string params = "{}";
+    if (auto it = line->find("params"); it != line->end()) {
+        if (it->is_object())
+            params = it->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        else
+            problems.push_back({where, "", "params", "expected an object"});
+    }
+    if (problems.size() != before) return std::nullopt;
+    return fmt::format("{:<17} {:>9.3f}s  {:<7}  {:<19}  {}  {}", service, t, thread, kind, name,
+                       params);
+}
+
 namespace {
 
 /// Prints one outbox file; a line that is not an outbox record is named (file and line) on
@@ -92,48 +134,16 @@ size_t PrintFile(const fs::path& file, std::string_view service, std::ostream& o
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         ++number;
         if (raw.empty()) continue;
-        const std::string where = fmt::format("{}:{}", file.string(), number);
         std::vector<ContentIssue> problems;
-        // The record itself is one level; its parameters may nest kOutboxMaxDepth more.
-        auto line = ParseOrderedJson(raw, where, problems, kOutboxMaxDepth + 1);
-        std::string kind = "?", name, thread = "?";
-        double t = 0;
-        if (line && line->is_object()) {
-            auto text = [&](const char* key, std::string& v) {
-                auto it = line->find(key);
-                if (it == line->end()) return;
-                if (it->is_string())
-                    v = it->get<std::string>();
-                else
-                    problems.push_back({where, "", key, "expected a string"});
-            };
-            text("kind", kind);
-            text("name", name);
-            text("thread", thread);
-            if (auto it = line->find("game_time"); it != line->end()) {
-                if (it->is_number())
-                    t = it->get<double>();
-                else
-                    problems.push_back({where, "", "game_time", "expected a number"});
-            }
-            if (auto it = line->find("params"); it != line->end() && !it->is_object())
-                problems.push_back({where, "", "params", "expected an object"});
-        } else if (line) {
-            problems.push_back({where, "", "", "expected an outbox record {...}"});
-        }
-        if (!problems.empty()) {
+        auto line =
+            FormatOutboxLine(raw, service, fmt::format("{}:{}", file.string(), number), problems);
+        if (!line) {
             for (auto& p : problems)
                 err << p.ToString() << "; line skipped\n";
             ++skipped;
             continue;
         }
-        std::string params =
-            line->contains("params")
-                ? (*line)["params"].dump(-1, ' ', false,
-                                         nlohmann::ordered_json::error_handler_t::replace)
-                : "{}";
-        out << fmt::format("{:<17} {:>9.3f}s  {:<7}  {:<19}  {}  {}\n", service, t, thread, kind,
-                           name, params);
+        out << *line << '\n';
     }
     return skipped;
 }

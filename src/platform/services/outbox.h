@@ -25,6 +25,7 @@
 
 #include "platform/core/append_file.h"
 #include "platform/core/log.h"
+#include "platform/engine/content_error.h"
 #include "platform/services/call_log.h"
 
 namespace platform {
@@ -68,6 +69,12 @@ private:
 
 /// Deepest nesting of an event's parameters; deeper ones are refused when read.
 inline constexpr int kOutboxMaxDepth = 32;
+
+/// One outbox line as `sniper events` prints it; nullopt when it is not a record (every problem in
+/// `problems`, each named `where`, "file:line").
+std::optional<std::string> FormatOutboxLine(std::string_view text, std::string_view service,
+                                            const std::string& where,
+                                            std::vector<ContentIssue>& problems);
 
 /// Prints the recorded outbox lines of `dataDir` (one service, or every outbox service in a fixed
 /// order), one readable line each. A line that is not a record is named on `err` (file, line and

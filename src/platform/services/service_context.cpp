@@ -19,10 +19,9 @@ ServiceContext::ServiceContext(Log& log, const std::filesystem::path& dataDir,
       outbox_(dataDir, &log),
       settings_(std::move(settings)) {
     settings_.RegisterSecrets(masker_);
-    preferences_ =
-        dataDir.empty()
-            ? std::make_unique<ApplicationPreferences>()
-            : std::make_unique<ApplicationPreferences>(dataDir / "application-preferences.json");
+    preferences_ = dataDir.empty() ? std::make_unique<ApplicationPreferences>()
+                                   : std::make_unique<ApplicationPreferences>(
+                                         dataDir / "application-preferences.json", log);
 }
 
 ServiceContext::~ServiceContext() {

@@ -270,9 +270,10 @@ GameObject* FindHandlerUp(GameObject* start) {
 template <class H, class F>
 void Execute(Engine& engine, GameObject* o, F&& f) {
     if (!o) return;
-    for (auto [component, handler] : HandlersOn<H>(*o)) {
-        if (!component->alive()) continue;
-        engine.Guarded(component, [&] { f(*handler); });
+    for (auto entry : HandlersOn<H>(*o)) {
+        auto* handler = entry.second;  // clang cannot capture a structured binding
+        if (!entry.first->alive()) continue;
+        engine.Guarded(entry.first, [&] { f(*handler); });
     }
 }
 
