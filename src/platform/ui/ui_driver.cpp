@@ -48,13 +48,18 @@ bool IsSameOrBelow(const GameObject* hit, const GameObject& target) {
 }
 
 /// Some active raycast-target graphic on `o` or below it holds `point`.
-bool TakesHitsAt(const GameObject& o, Vec2 point) {
-    if (!o.activeInHierarchy()) return false;
-    for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget && g->rectTransform().ScreenRect().Contains(point))
-            return true;
-    for (const Transform* child : o.transform().children())
-        if (TakesHitsAt(child->gameObject(), point)) return true;
+bool TakesHitsAt(const GameObject& top, Vec2 point) {
+    std::vector<const GameObject*> stack{&top};  // a loop: the tree may be any depth
+    while (!stack.empty()) {
+        const GameObject& o = *stack.back();
+        stack.pop_back();
+        if (!o.activeInHierarchy()) continue;
+        for (Graphic* g : o.GetComponents<Graphic>())
+            if (g->enabled() && g->raycastTarget && g->rectTransform().ScreenRect().Contains(point))
+                return true;
+        for (const Transform* child : o.transform().children())
+            stack.push_back(&child->gameObject());
+    }
     return false;
 }
 

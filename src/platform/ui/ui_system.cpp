@@ -169,31 +169,62 @@ Parent Enter(Transform& t, const Parent& parent, const NodeParts& parts, bool ro
     return here;
 }
 
+// The walks below are loops with their own stacks, never recursion: a UI tree may be any number
+// of levels deep. Each visits in the order a recursive walk would.
+
 struct HitWalk {
     Vec2 point;
     ComponentKinds& kinds;
-    Graphic* Visit(Transform& t, const Parent& parent, bool root, bool blocks, bool clipped,
+
+    /// The topmost raycast target under the point: children last to first before their parent.
+    Graphic* Visit(Transform& top, const Parent& parent, bool root, bool blocks, bool clipped,
                    const Rect& clip) {
-        GameObject& o = t.gameObject();
-        if (!o.activeInHierarchy() || o.destroyPending()) return nullptr;
-        NodeParts parts(o, kinds);
-        Rect bounds;
-        Parent here = Enter(t, parent, parts, root, &bounds);
-        if (parts.hasGroup)
-            blocks = parts.groupResets ? parts.groupBlocks : blocks && parts.groupBlocks;
-        Rect inside = clip;
-        if (parts.mask && parts.rect) {
-            inside = clipped ? clip.Intersect(bounds) : bounds;
-            clipped = true;
-        }
-        if (clipped && !inside.Contains(point)) return nullptr;
-        const auto& kids = t.children();
-        for (size_t i = kids.size(); i-- > 0;)
-            if (Graphic* g = Visit(*kids[i], here, false, blocks, clipped, inside)) return g;
-        if (!blocks || !parts.rect || !bounds.Contains(point)) return nullptr;
-        for (int i = parts.graphicCount; i-- > 0;) {
-            Graphic* g = parts.graphics[i];
-            if (g->raycastTarget && g->enabled()) return g;
+        struct Level {
+            Transform* t;
+            Parent here;
+            NodeParts parts;
+            Rect bounds;
+            bool blocks;
+            bool clipped;
+            Rect inside;
+            size_t next;  // children still to try, counting down
+        };
+        std::vector<Level> stack;
+        auto enter = [&](Transform& t, Parent above, bool isRoot, bool blocking, bool clipping,
+                         Rect within) {
+            GameObject& o = t.gameObject();
+            if (!o.activeInHierarchy() || o.destroyPending()) return;
+            NodeParts parts(o, kinds);
+            Rect bounds;
+            Parent here = Enter(t, above, parts, isRoot, &bounds);
+            if (parts.hasGroup)
+                blocking = parts.groupResets ? parts.groupBlocks : blocking && parts.groupBlocks;
+            Rect inside = within;
+            if (parts.mask && parts.rect) {
+                inside = clipping ? within.Intersect(bounds) : bounds;
+                clipping = true;
+            }
+            if (clipping && !inside.Contains(point)) return;
+            stack.push_back(
+                {&t, here, parts, bounds, blocking, clipping, inside, t.children().size()});
+        };
+        enter(top, parent, root, blocks, clipped, clip);
+        while (!stack.empty()) {
+            Level& level = stack.back();
+            if (level.next > 0) {
+                Transform& kid = *level.t->children()[--level.next];
+                // Copies: entering grows the stack, which may move `level`.
+                enter(kid, Parent(level.here), false, level.blocks, level.clipped,
+                      Rect(level.inside));
+                continue;
+            }
+            Level done = std::move(level);
+            stack.pop_back();
+            if (!done.blocks || !done.parts.rect || !done.bounds.Contains(point)) continue;
+            for (int i = done.parts.graphicCount; i-- > 0;) {
+                Graphic* g = done.parts.graphics[i];
+                if (g->raycastTarget && g->enabled()) return g;
+            }
         }
         return nullptr;
     }
@@ -203,45 +234,82 @@ struct DrawWalk {
     Canvas* canvas;
     std::vector<UiDrawItem>& out;
     ComponentKinds& kinds;
-    void Visit(Transform& t, const Parent& parent, bool root, float alpha, bool clipped,
+
+    /// Parents before children, children first to last.
+    void Visit(Transform& top, const Parent& parent, bool root, float alpha, bool clipped,
                const Rect& clip) {
-        GameObject& o = t.gameObject();
-        if (!o.activeInHierarchy() || o.destroyPending()) return;
-        NodeParts parts(o, kinds);
-        Rect bounds;
-        Parent here = Enter(t, parent, parts, root, &bounds);
-        if (parts.hasGroup) alpha = parts.groupResets ? parts.groupAlpha : alpha * parts.groupAlpha;
-        if (parts.rect)
-            for (int i = 0; i < parts.graphicCount; ++i)
-                if (parts.graphics[i]->enabled())
-                    out.push_back({parts.graphics[i], canvas, bounds, clip, clipped, alpha});
-        Rect inside = clip;
-        if (parts.mask && parts.rect) {
-            inside = clipped ? clip.Intersect(bounds) : bounds;
-            clipped = true;
+        struct Pending {
+            Transform* t;
+            Parent parent;
+            bool root;
+            float alpha;
+            bool clipped;
+            Rect clip;
+        };
+        std::vector<Pending> stack{{&top, parent, root, alpha, clipped, clip}};
+        while (!stack.empty()) {
+            Pending n = std::move(stack.back());
+            stack.pop_back();
+            GameObject& o = n.t->gameObject();
+            if (!o.activeInHierarchy() || o.destroyPending()) continue;
+            NodeParts parts(o, kinds);
+            Rect bounds;
+            Parent here = Enter(*n.t, n.parent, parts, n.root, &bounds);
+            float a = n.alpha;
+            if (parts.hasGroup) a = parts.groupResets ? parts.groupAlpha : a * parts.groupAlpha;
+            if (parts.rect)
+                for (int i = 0; i < parts.graphicCount; ++i)
+                    if (parts.graphics[i]->enabled())
+                        out.push_back({parts.graphics[i], canvas, bounds, n.clip, n.clipped, a});
+            Rect inside = n.clip;
+            bool clipping = n.clipped;
+            if (parts.mask && parts.rect) {
+                inside = clipping ? n.clip.Intersect(bounds) : bounds;
+                clipping = true;
+            }
+            const auto& kids = n.t->children();
+            for (size_t i = kids.size(); i-- > 0;)
+                stack.push_back({kids[i], here, false, a, clipping, inside});
         }
-        for (Transform* child : t.children())
-            Visit(*child, here, false, alpha, clipped, inside);
     }
 };
 
 struct LayoutWalk {
     ComponentKinds& kinds;
-    void Visit(Transform& t, const RectTransform* parentRect, Vec2 parentSize, bool root) {
-        GameObject& o = t.gameObject();
-        if (!o.activeInHierarchy() || o.destroyPending()) return;
-        NodeParts parts(o, kinds);
-        const RectTransform* under = root ? nullptr : parentRect;
-        Vec2 size;
-        if (parts.rect) size = parts.rect->SyncUnder(under, parentSize);
-        if (parts.fitter && parts.rect) {
-            parts.fitter->Fit();
-            size = parts.rect->SyncUnder(under, parentSize);
+
+    /// Parents before children; a scroll view clamps once its children are laid out.
+    void Visit(Transform& top, const RectTransform* parentRect, Vec2 parentSize, bool root) {
+        struct Pending {
+            Transform* t;
+            const RectTransform* parentRect;
+            Vec2 parentSize;
+            bool root;
+            ScrollRect* clamp;  // set: not a node, the clamp after a node's children
+        };
+        std::vector<Pending> stack{{&top, parentRect, parentSize, root, nullptr}};
+        while (!stack.empty()) {
+            Pending n = stack.back();
+            stack.pop_back();
+            if (n.clamp) {
+                n.clamp->Clamp();
+                continue;
+            }
+            GameObject& o = n.t->gameObject();
+            if (!o.activeInHierarchy() || o.destroyPending()) continue;
+            NodeParts parts(o, kinds);
+            const RectTransform* under = n.root ? nullptr : n.parentRect;
+            Vec2 size;
+            if (parts.rect) size = parts.rect->SyncUnder(under, n.parentSize);
+            if (parts.fitter && parts.rect) {
+                parts.fitter->Fit();
+                size = parts.rect->SyncUnder(under, n.parentSize);
+            }
+            if (parts.layout) parts.layout->Arrange();
+            if (parts.scroll) stack.push_back({nullptr, nullptr, {}, false, parts.scroll});
+            const auto& kids = n.t->children();
+            for (size_t i = kids.size(); i-- > 0;)
+                stack.push_back({kids[i], parts.rect, size, false, nullptr});
         }
-        if (parts.layout) parts.layout->Arrange();
-        for (Transform* child : t.children())
-            Visit(*child, parts.rect, size, false);
-        if (parts.scroll) parts.scroll->Clamp();
     }
 };
 
