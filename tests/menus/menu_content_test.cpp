@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 
 #include "game/game_components.h"
+#include "game/menus/load_out_for_human_player.h"
 #include "game/menus/loadout_catalogue.h"
 #include "game/menus/menu_content_rules.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "support/temp_dir.h"
@@ -207,6 +209,27 @@ TEST(CatalogueReader, ANameThatIsAPathIsRefused) {
     EXPECT_EQ(tables.Get("../scenes/index"), nullptr);
     EXPECT_EQ(tables.Get("/etc/passwd"), nullptr);
     EXPECT_NE(tables.Get("loadout"), nullptr);
+}
+
+TEST(CatalogueReader, AShopWhoseCatalogueIsMissingStaysEmptyAndSaysWhy) {
+    platform::EngineConfig config;
+    config.logFile = false;
+    config.stderrLevel = platform::LogLevel::Error;
+    platform::Engine engine(config);
+    game::RegisterGameComponents(engine.registry());
+    platform::LogCapture log(engine.log());
+    auto& object = engine.CreateObject("Shop");
+    object.SetActive(false);
+    auto& shop = object.AddComponent<game::menus::LoadOutForHumanPlayer>();
+    shop.Catalogue = "nosuch";
+    shop.IsGame = true;
+    object.SetActive(true);
+    engine.RunFrames(2);
+    EXPECT_TRUE(shop.AllGuns.empty());
+    shop.GotoGun(1);
+    shop.ChangeGun(0);
+    EXPECT_EQ(shop.Gunid, 0);
+    EXPECT_TRUE(log.Contains("nosuch.json")) << "the missing file is named";
 }
 
 }  // namespace
