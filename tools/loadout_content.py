@@ -15,6 +15,36 @@ CATALOGUE = "loadout"
 # Ids the mission generator owns in the controller scene for the loadout.
 MISSION_ROOTS = {"missionLoadout", "tryPackDisplay"}
 
+# The try pack's gun (along its +z) and bullet; the parts in the renderer's material take the
+# pack's materials.
+PACK_GUN_PARTS = [
+    {"shape": "box", "position": [0, 0, 0], "scale": [0.07, 0.1, 0.5], "material": "GunMetal"},
+    {"shape": "cylinder", "position": [0, 0.02, 0.45], "rotation": [90, 0, 0],
+     "scale": [0.035, 0.25, 0.035], "material": "GunMetal"},
+    {"shape": "cylinder", "position": [0, 0.1, 0.05], "rotation": [90, 0, 0],
+     "scale": [0.06, 0.17, 0.06], "material": "GunMetal"},
+    {"shape": "sphere", "position": [0, 0.1, 0.22], "scale": [0.07, 0.07, 0.02],
+     "material": "ScopeGlass"},
+    {"shape": "box", "position": [0, -0.04, -0.36], "scale": [0.06, 0.14, 0.28],
+     "material": "GunMetal"},
+]
+PACK_BULLET_PARTS = [
+    {"shape": "cylinder", "position": [0, 0, 0], "scale": [0.05, 0.06, 0.05],
+     "material": "BulletBrass"},
+    {"shape": "cone", "position": [0, 0.1, 0], "scale": [0.05, 0.08, 0.05],
+     "material": "BulletBrass"},
+]
+PACK_EFFECTS = ["EffectSpark", "EffectEmber", "EffectFrost"]
+
+
+def mesh_renderer(material, shape="box", parts=None, shadows=True):
+    fields = {"material": material, "shape": shape}
+    if parts:
+        fields["parts"] = parts
+    if not shadows:
+        fields["castShadows"] = False
+    return {"type": "MeshRenderer", "fields": fields}
+
 
 def load_catalogue(root):
     """The catalogue table of the repository at `root`."""
@@ -80,25 +110,34 @@ def mission_objects(catalogue, canvas="missionCanvas", rig="rig", loaders=("oldL
         "fields": {
             "IsGame": True,
             "Catalogue": CATALOGUE,
-            # The rig's gun in the scope view, the bullet the bullet camera follows (each flight
-            # copies it), the body seen from the back camera and the scope overlay.
-            "GunParts": [ref(f"{rig}/gun")],
+            # The rig's figure and the gun it carries (seen from the back camera), the bullet
+            # the bullet camera follows (each flight copies it) and the scope overlay.
+            "GunParts": [ref(f"{rig}/showCase"), ref(f"{rig}/gun")],
             "BulletParts": [ref(f"{rig}/slowMoBullet")],
-            "OutfitParts": [ref(f"{rig}/body")],
+            "OutfitParts": [ref(rig)],
             "ScopeImage": ref(f"{rig}/scopeOverlay", "Image"),
             "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
         }}]}]
-    # The pack's gun and bullet on show, in front of the popup.
-    objs.append({"id": "tryPackDisplay", "name": "TryPackDisplay", "position": [0, -50, 0]})
+    # The pack's gun and bullet on show in front of the back camera while the popup is up.
+    objs.append({"id": "tryPackDisplay", "name": "TryPackDisplay", "parent": f"{rig}/backCamera",
+                 "active": False, "position": [0.0, 0.0, 1.3], "rotation": [0, 0, 0]})
     objs.append({"id": "tryPackGun", "name": "TryPackGun", "parent": "tryPackDisplay",
-                 "position": [0, 0.1, 2]})
+                 "position": [0, 0.06, 0], "rotation": [10, 70, 0], "components": [
+                     mesh_renderer("GunMetal", "composite", PACK_GUN_PARTS)]})
     objs.append({"id": "tryPackBullet", "name": "TryPackBullet", "parent": "tryPackDisplay",
-                 "position": [0.5, -0.2, 2]})
+                 "position": [0.42, -0.12, 0], "rotation": [0, 0, -20], "components": [
+                     mesh_renderer("BulletBrass", "composite", PACK_BULLET_PARTS)]})
     for i, _ in enumerate(packs):
+        glow = PACK_EFFECTS[i % len(PACK_EFFECTS)]
         objs.append({"id": f"tryPackEffect{i}", "name": f"PackEffect_{i}",
-                     "parent": "tryPackDisplay", "active": False, "position": [0, 0.1, 2]})
+                     "parent": "tryPackDisplay", "active": False, "position": [-0.05, 0.1, 0],
+                     "components": [mesh_renderer(glow, "composite", [
+                         {"shape": "sphere", "position": [0, 0, 0], "scale": [0.05, 0.05, 0.05],
+                          "material": glow},
+                         {"shape": "sphere", "position": [0.06, 0.03, 0], "scale": [0.03, 0.03, 0.03],
+                          "material": glow}], shadows=False)]})
     popup = "tryPackPopup"
-    objs.append(ui(popup, "InGameTryPacks", canvas, [image("panel_backdrop", color=[0, 0, 0, 0.6]), {
+    objs.append(ui(popup, "InGameTryPacks", canvas, [image("panel_backdrop", color=[0, 0, 0, 0.3]), {
         "type": "TryWeaponAndBulletScript",
         "fields": {
             "Catalogue": CATALOGUE,
@@ -106,20 +145,24 @@ def mission_objects(catalogue, canvas="missionCanvas", rig="rig", loaders=("oldL
             "GunsParts": [ref("tryPackGun")],
             "BulletParts": [ref("tryPackBullet")],
             "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
+            "Display": ref("tryPackDisplay"),
         }}], active=False, size=[1280, 720]))
-    objs.append(ui("tryPackPanel", "Panel", popup, [image("panel_try_pack")], size=[700, 460]))
-    objs.append(ui("tryPackTitle", "Title", "tryPackPanel", [text("TRY PACK", 44)],
-                   pos=[0, 180], size=[600, 70]))
-    objs.append(ui("tryPackInfo", "Info", "tryPackPanel",
-                   [text("Watch a video and play this mission with a gun and bullets of the pack",
-                         22)], pos=[0, 110], size=[620, 60]))
+    # A title card above and the answers below; between them the pack itself shows in the world.
+    objs.append(ui("tryPackPanel", "Panel", popup, size=[1280, 720]))
+    objs.append(ui("tryPackCard", "TitleCard", "tryPackPanel", [image("panel_try_pack")],
+                   pos=[0, 250], size=[720, 150]))
+    objs.append(ui("tryPackTitle", "Title", "tryPackCard", [text("TRY PACK", 44)],
+                   pos=[0, 28], size=[600, 60]))
+    objs.append(ui("tryPackInfo", "Info", "tryPackCard",
+                   [text("Watch a video and play this mission with the pack's gun and bullets",
+                         22)], pos=[0, -32], size=[680, 50]))
     objs.append(ui("tryPackClaim", "ClaimButton", "tryPackPanel", [
         image("btn_video"), button(call(popup, "TryWeaponAndBulletScript", "ShowVideo"))],
-        pos=[0, -120], size=[300, 80]))
+        pos=[0, -200], size=[300, 80]))
     objs.append(ui("tryPackClaimText", "Text", "tryPackClaim", [text("TRY IT", 30)],
                    size=[300, 80]))
     objs.append(ui("tryPackNo", "NoThanksButton", "tryPackPanel", [
         image("btn_small"), button(call(popup, "TryWeaponAndBulletScript", "NoThanks"))],
-        pos=[0, -200], size=[220, 50]))
+        pos=[0, -290], size=[220, 50]))
     objs.append(ui("tryPackNoText", "Text", "tryPackNo", [text("No thanks", 22)], size=[220, 50]))
     return objs

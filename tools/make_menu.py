@@ -8,9 +8,11 @@ Writes:
                                        screen, level selection, the outfit, gun and bullet
                                        screens, settings and the daily-reward dialogue
   content/templates/LevelButton.json   the button the level list copies for each level
+  content/sprites/menu.json            the menu's button, panel, item-icon and scope sprites
 
 Reads content/catalogues/loadout.json, the table the mission generator reads too
-(tools/loadout_content.py): one item button per outfit, gun and bullet, in catalogue order.
+(tools/loadout_content.py): one item button per outfit, gun and bullet, in catalogue order;
+and content/materials/loadout.json for the colours of the item icons.
 
 Design:
   * Screens are full-screen rectangles without a picture of their own, so only their buttons
@@ -63,53 +65,133 @@ def label_button(oid, name, parent, label, calls, pos, size, sprite="btn_small",
 # The lobby
 
 
+def mesh(material, shape="box", parts=None, shadows=True):
+    fields = {"material": material, "shape": shape}
+    if parts:
+        fields["parts"] = parts
+    if not shadows:
+        fields["castShadows"] = False
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def part(shape, position, scale, material, rotation=None):
+    p = {"shape": shape, "position": position, "scale": scale, "material": material}
+    if rotation:
+        p["rotation"] = rotation
+    return p
+
+
+# The face accessories, worn over the head of a figure facing +z (head centre near y 1.66).
+ACCESSORY_PARTS = {
+    "GasMask": [part("box", [0, 1.6, 0.1], [0.16, 0.12, 0.1], "MaskBlack"),
+                part("cylinder", [0.08, 1.56, 0.15], [0.07, 0.04, 0.07], "GunMetal", [90, 0, 30]),
+                part("cylinder", [-0.08, 1.56, 0.15], [0.07, 0.04, 0.07], "GunMetal", [90, 0, -30]),
+                part("sphere", [0.045, 1.68, 0.115], [0.05, 0.05, 0.02], "LensDark"),
+                part("sphere", [-0.045, 1.68, 0.115], [0.05, 0.05, 0.02], "LensDark")],
+    "FaceMask": [part("box", [0, 1.6, 0.105], [0.2, 0.1, 0.04], "MaskBlack")],
+    "Glasses": [part("sphere", [0.045, 1.69, 0.12], [0.055, 0.045, 0.02], "LensDark"),
+                part("sphere", [-0.045, 1.69, 0.12], [0.055, 0.045, 0.02], "LensDark"),
+                part("box", [0, 1.695, 0.125], [0.04, 0.01, 0.01], "GunMetal")],
+    "MaskSquare": [part("box", [0, 1.66, 0.12], [0.2, 0.22, 0.03], "MaskWhite"),
+                   part("box", [0, 1.69, 0.136], [0.12, 0.02, 0.01], "MaskBlack")],
+    "MaskCircle": [part("sphere", [0, 1.66, 0.11], [0.22, 0.22, 0.05], "MaskWhite"),
+                   part("sphere", [0, 1.66, 0.135], [0.05, 0.05, 0.01], "MaskBlack")],
+    "MaskTriangle": [part("cone", [0, 1.64, 0.12], [0.24, 0.26, 0.03], "MaskRed",
+                          [0, 0, 0])],
+    "JokerMask": [part("box", [0, 1.66, 0.115], [0.21, 0.23, 0.03], "MaskWhite"),
+                  part("box", [0, 1.6, 0.132], [0.12, 0.03, 0.01], "MaskRed"),
+                  part("sphere", [0.05, 1.7, 0.132], [0.04, 0.05, 0.01], "MaskGreen"),
+                  part("sphere", [-0.05, 1.7, 0.132], [0.04, 0.05, 0.01], "MaskGreen")],
+    "LipsMask": [part("box", [0, 1.6, 0.118], [0.1, 0.035, 0.02], "MaskRed")],
+    "SkullMask": [part("sphere", [0, 1.67, 0.06], [0.25, 0.28, 0.24], "MaskWhite"),
+                  part("sphere", [0.05, 1.69, 0.175], [0.06, 0.06, 0.02], "MaskBlack"),
+                  part("sphere", [-0.05, 1.69, 0.175], [0.06, 0.06, 0.02], "MaskBlack")],
+    "SmileSkullMask": [part("sphere", [0, 1.67, 0.06], [0.25, 0.28, 0.24], "MaskWhite"),
+                       part("sphere", [0.05, 1.69, 0.175], [0.06, 0.06, 0.02], "MaskBlack"),
+                       part("sphere", [-0.05, 1.69, 0.175], [0.06, 0.06, 0.02], "MaskBlack"),
+                       part("box", [0, 1.6, 0.17], [0.1, 0.02, 0.01], "MaskBlack")],
+}
+
+# The lobby gun, along its own +z; the parts in the gun's material follow the equipped gun.
+LOBBY_GUN = "GunScout"
+LOBBY_GUN_PARTS = [
+    part("box", [0, 0, 0], [0.07, 0.1, 0.5], LOBBY_GUN),
+    part("cylinder", [0, 0.02, 0.5], [0.035, 0.3, 0.035], "GunMetal", [90, 0, 0]),
+    part("cylinder", [0, 0.1, 0.05], [0.06, 0.17, 0.06], LOBBY_GUN, [90, 0, 0]),
+    part("sphere", [0, 0.1, 0.22], [0.07, 0.07, 0.02], "ScopeGlass"),
+    part("box", [0, -0.04, -0.38], [0.06, 0.14, 0.3], LOBBY_GUN),
+    part("box", [0, -0.1, 0.05], [0.04, 0.12, 0.06], "GunMetal"),
+]
+LOBBY_BULLET = "BulletFullMetal"
+GUN_EFFECTS = ["EffectSpark", "EffectFrost", "EffectVenom", "EffectEmber"]
+
+
 def lobby_objects():
     o = [{"id": "lobby", "name": "Lobby"},
-         {"id": "lobbyFloor", "name": "Floor", "parent": "lobby", "position": [0, -0.05, 1],
-          "scale": [8, 0.1, 8]},
-         {"id": "lobbyWall", "name": "BackWall", "parent": "lobby", "position": [0, 2, 3],
-          "scale": [8, 4, 0.2]},
-         {"id": "lobbyLight", "name": "Light", "parent": "lobby", "position": [0, 4, -2]}]
-    # The character faces the camera (down -z).
+         {"id": "lobbyLight", "name": "Light", "parent": "lobby", "components": [
+             {"type": "SceneLighting", "fields": {
+                 "sunDirection": [-0.35, -0.75, 0.55], "sunColor": [1, 0.95, 0.88, 1],
+                 "sunIntensity": 1.1, "ambientSky": [0.42, 0.48, 0.6, 1],
+                 "ambientGround": [0.25, 0.22, 0.2, 1], "skyTop": [0.05, 0.07, 0.12, 1],
+                 "skyHorizon": [0.16, 0.2, 0.28, 1], "fogColor": [0.1, 0.12, 0.17, 1],
+                 "fogStart": 14, "fogEnd": 40}}]},
+         {"id": "lobbyFloor", "name": "Floor", "parent": "lobby",
+          "components": [mesh("LobbyFloor", "plane", shadows=False)]},
+         {"id": "lobbyWall", "name": "BackWall", "parent": "lobby", "position": [0, 2.5, 3],
+          "scale": [14, 5, 0.3], "components": [mesh("LobbyWall")]}]
+    for i, x in enumerate((-3.2, 3.2)):
+        o.append({"id": f"lobbyStrip{i}", "name": f"LightStrip_{i}", "parent": "lobby",
+                  "position": [x, 2.4, 2.8], "scale": [0.12, 3.6, 0.05],
+                  "components": [mesh("LobbyLightStrip", shadows=False)]})
+    o.append({"id": "lobbyStage", "name": "Stage", "parent": "lobby", "position": [0, 0.04, 0],
+              "scale": [1.7, 0.04, 1.7], "components": [mesh("LobbyStage", "cylinder")]})
+    # The character faces the camera (down -z); the shop dresses its figure.
     o.append({"id": "character", "name": "Character", "parent": "lobby",
-              "rotation": [0, 180, 0]})
-    for pid, name, pos, scale in (("charLegs", "Legs", [0, 0.45, 0], [0.35, 0.9, 0.25]),
-                                  ("charTorso", "Torso", [0, 1.25, 0], [0.5, 0.7, 0.3]),
-                                  ("charArms", "Arms", [0, 1.3, 0], [0.8, 0.15, 0.2])):
-        o.append({"id": pid, "name": name, "parent": "character", "position": pos,
-                  "scale": scale})
-    o.append({"id": "charHead", "name": "Head", "parent": "character", "position": [0, 1.75, 0],
-              "scale": [0.25, 0.28, 0.25]})
+              "position": [0, 0.08, 0], "rotation": [0, 180, 0], "components": [
+                  {"type": "FigureRenderer", "fields": {
+                      "material": "OutfitRecruit", "skinMaterial": "SkinTan",
+                      "gearMaterial": "Gear", "pose": "stand"}}]})
     for acc in ACCESSORIES:
-        o.append({"id": f"acc{acc}", "name": acc, "parent": "charHead", "active": False,
-                  "position": [0, 0.02, 0.55]})
+        o.append({"id": f"acc{acc}", "name": acc, "parent": "character", "active": False,
+                  "components": [mesh("MaskWhite", "composite", ACCESSORY_PARTS[acc])]})
     # The lobby gun on its stand, to the character's side, and the bullet on the other.
-    o.append({"id": "lobbyGun", "name": "LobbyGun", "parent": "lobby", "position": [0.95, 1.15, -0.2],
-              "rotation": [0, 90, 0]})
-    for pid, name, pos, scale in (("gunStock", "Stock", [0, 0, -0.35], [0.08, 0.14, 0.35]),
-                                  ("gunBody", "Body", [0, 0, 0], [0.08, 0.1, 0.5]),
-                                  ("gunBarrel", "Barrel", [0, 0.02, 0.5], [0.03, 0.03, 0.6]),
-                                  ("gunScope", "Scope", [0, 0.1, 0.05], [0.05, 0.05, 0.3])):
-        o.append({"id": pid, "name": name, "parent": "lobbyGun", "position": pos, "scale": scale})
-    for i in range(4):
+    o.append({"id": "gunStand", "name": "GunStand", "parent": "lobby",
+              "position": [1.05, 0.58, -0.2], "components": [mesh("LobbyStage", "composite", [
+                  part("cylinder", [0, 0, 0], [0.05, 0.55, 0.05], "GunMetal"),
+                  part("box", [0, 0.56, 0], [0.22, 0.03, 0.12], "LobbyStage"),
+                  part("cylinder", [0, -0.56, 0], [0.3, 0.02, 0.3], "LobbyStage")])]})
+    o.append({"id": "lobbyGun", "name": "LobbyGun", "parent": "lobby",
+              "position": [1.05, 1.27, -0.2], "rotation": [0, 90, 0],
+              "components": [mesh(LOBBY_GUN, "composite", LOBBY_GUN_PARTS)]})
+    for i, material in enumerate(GUN_EFFECTS):
         o.append({"id": f"gunEffect{i}", "name": f"GunEffect_{i}", "parent": "lobbyGun",
-                  "active": False, "position": [0, 0.02, 0.85]})
+                  "active": False, "position": [0, 0.02, 0.7], "components": [
+                      mesh(material, "composite",
+                           [part("sphere", [0, 0, 0], [0.07, 0.07, 0.07], material),
+                            part("sphere", [0.06, 0.04, 0.05], [0.035, 0.035, 0.035], material),
+                            part("sphere", [-0.05, -0.03, 0.09], [0.03, 0.03, 0.03], material)],
+                           shadows=False)]})
+    o.append({"id": "bulletStand", "name": "BulletStand", "parent": "lobby",
+              "position": [-0.9, 0.46, -0.4], "components": [mesh("LobbyStage", "composite", [
+                  part("cylinder", [0, 0, 0], [0.04, 0.45, 0.04], "GunMetal"),
+                  part("cylinder", [0, 0.46, 0], [0.16, 0.02, 0.16], "LobbyStage"),
+                  part("cylinder", [0, -0.44, 0], [0.26, 0.02, 0.26], "LobbyStage")])]})
     o.append({"id": "lobbyBullet", "name": "LobbyBullet", "parent": "lobby",
-              "position": [-0.9, 1.0, -0.4], "rotation": [-90, 0, 0]})
-    for pid, name, pos, scale in (("bulletCase", "Case", [0, 0, 0], [0.05, 0.12, 0.05]),
-                                  ("bulletTip", "Tip", [0, 0.16, 0], [0.04, 0.06, 0.04])):
-        o.append({"id": pid, "name": name, "parent": "lobbyBullet", "position": pos,
-                  "scale": scale})
+              "position": [-0.9, 0.93, -0.4], "components": [
+                  mesh(LOBBY_BULLET, "composite",
+                       [part("cylinder", [0, 0.06, 0], [0.05, 0.06, 0.05], LOBBY_BULLET),
+                        part("cone", [0, 0.16, 0], [0.05, 0.08, 0.05], LOBBY_BULLET),
+                        part("cylinder", [0, 0.0, 0], [0.055, 0.006, 0.055], "BulletTip")])]})
     # The camera's four framings: where it goes and what it looks at.
     o.append({"id": "focus", "name": "CameraFocus"})
-    for fid, pos in (("Normal", [0, 1.5, -4.2]), ("Body", [0.1, 1.35, -2.3]),
-                     ("Gun", [0.95, 1.25, -1.25]), ("Bullet", [-0.9, 1.0, -1.1])):
+    for fid, pos in (("Normal", [0, 1.45, -4.2]), ("Body", [0.05, 1.4, -2.4]),
+                     ("Gun", [1.22, 1.42, -1.75]), ("Bullet", [-0.85, 1.06, -1.05])):
         o.append({"id": f"focus{fid}", "name": f"{fid}Foucs", "parent": "focus", "position": pos})
-    for fid, pos in (("Normal", [0, 1.1, 0]), ("Body", [0, 1.2, 0]), ("Gun", [0.95, 1.15, -0.2]),
-                     ("Bullet", [-0.9, 1.0, -0.4])):
+    for fid, pos in (("Normal", [0, 1.05, 0]), ("Body", [0, 1.12, 0]),
+                     ("Gun", [1.25, 1.27, -0.2]), ("Bullet", [-0.9, 1.04, -0.4])):
         o.append({"id": f"look{fid}", "name": f"{fid}FoucsPoints", "parent": "focus",
                   "position": pos})
-    o.append({"id": CAMERA, "name": "LobbyCamera", "position": [0, 1.5, -4.2], "components": [
+    o.append({"id": CAMERA, "name": "LobbyCamera", "position": [0, 1.45, -4.2], "components": [
         {"type": "Camera", "fields": {"fieldOfView": 50.0, "depth": 0.0}},
         {"type": "AudioListener"},
         {"type": "CameraFocusScripts", "fields": {
@@ -134,7 +216,7 @@ def header():
                 size=[160, 50]))
     o += label_button("freeCoinsBtn", "FreeCoinsButton", "header", "+1000 FREE",
                       [call(MENU, "MainMenuManager_script", "ShowRewardedVideo")],
-                      pos=[-520, 0], size=[220, 60], sprite="btn_video", font=24)
+                      pos=[-520, 0], size=[220, 60], sprite="btn_free_coins", font=24)
     o.append(ui("settingsBtn", "SettingsButton", "header", [
         image("btn_settings"), button(show("settingsPanel"))],
         pos=[600, 0], size=[60, 60]))
@@ -146,7 +228,7 @@ def main_screen():
     o = [ui(s, "MainScreen", "menuCanvas", size=[1280, 720])]
     o.append(ui("title", "Title", s, [text("SNIPER", 64, WHITE)], pos=[0, 230], size=[600, 90]))
     o.append(ui("playBtn", "PlayButton", s, [
-        image("btn_play"),
+        image("btn_menu_play"),
         button(show("levelScreen"), show(s, False), click_sound(),
                call("levelScreen", "LevelSelectionScript", "CheckSkipLevelSelectionScreen"))],
         pos=[0, -250], size=[320, 100]))
@@ -167,7 +249,8 @@ def main_screen():
                                          "OnMoreGames", -160),
                                         ("exitBtn", "ExitButton", "Exit", "ExitGame", -250)):
         o += label_button(bid, name, s, label, [call(MENU, "MainMenuManager_script", method)],
-                          pos=[500, y], size=[200, 56])
+                          pos=[500, y], size=[200, 56],
+                          sprite="btn_exit" if method == "ExitGame" else "btn_link")
     return o
 
 
@@ -237,12 +320,12 @@ def level_screen():
     grid["components"][0]["fields"].update(
         {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 380]})
     o.append(grid)
-    o.append(ui("levelPlayBtn", "PlayButton", s, [image("btn_play"), {"type": "Button"}],
+    o.append(ui("levelPlayBtn", "PlayButton", s, [image("btn_menu_play"), {"type": "Button"}],
                 pos=[0, -250], size=[260, 80]))
     o.append(ui("levelPlayBtnText", "Text", "levelPlayBtn", [text("PLAY", 38)], size=[260, 80]))
     o += label_button("levelBackBtn", "BackButton", s, "Back",
                       [show("mainScreen"), show(s, False), click_sound()],
-                      pos=[-300, -250], size=[160, 64])
+                      pos=[-300, -250], size=[160, 64], sprite="btn_back")
     o += label_button("moreBulletsBtn", "MoreBulletsButton", s, "+3 BULLETS",
                       [call(SHOP, "UnlockAndTryScript", "ShowVideoMoreBullets")],
                       pos=[300, -250], size=[200, 64], sprite="btn_video", font=24)
@@ -264,12 +347,11 @@ def item_screen(kind, items, buttons_of, title):
              "bullet": ("BulletLockedObjs", "BulletUnLockedObjs", "BulletSelectedObjs")}[kind]
     o = [ui(s, f"{K}Screen", "menuCanvas", active=False, size=[1280, 720])]
     o.append(ui(f"{kind}Title", "Title", s, [text(title, 44)], pos=[0, 240], size=[600, 60]))
-    o += label_button(f"{kind}PrevBtn", "PreviousButton", s, "<",
-                      [shop_call(goto, int=-1), click_sound()], pos=[-580, -220],
-                      size=[70, 110], sprite="btn_arrow", font=48)
-    o += label_button(f"{kind}NextBtn", "NextButton", s, ">",
-                      [shop_call(goto, int=1), click_sound()], pos=[580, -220],
-                      size=[70, 110], sprite="btn_arrow", font=48)
+    for bid, name, sprite, step, x in ((f"{kind}PrevBtn", "PreviousButton", "arrow_left", -1, -580),
+                                       (f"{kind}NextBtn", "NextButton", "arrow_right", 1, 580)):
+        o.append(ui(bid, name, s, [image(sprite), button(shop_call(goto, int=step),
+                                                         click_sound())],
+                    pos=[x, -220], size=[90, 90]))
     scroll, view, content = f"{kind}Scroll", f"{kind}Viewport", f"{kind}List"
     o.append(ui(scroll, f"{K}Scroll", s, [
         {"type": "ScrollRect", "fields": {"content": ref(content, "RectTransform"),
@@ -335,14 +417,14 @@ def item_screen(kind, items, buttons_of, title):
         o.append(ui(f"{video}Text", "Text", video, [text("Try", 22)], size=[240, 80]))
         o += label_button(f"{kind}PlayBtn", "PlayButton", s, "PLAY",
                           [show("levelScreen"), show(s, False), camera("ChangeToNormal"),
-                           click_sound()], pos=[440, 40], size=[240, 80], sprite="btn_play",
+                           click_sound()], pos=[440, 40], size=[240, 80], sprite="btn_menu_play",
                           font=34)
     o.append(ui(f"{kind}BuyEffect", "BuyEffect", s, [image("effect_buy", blocks=False)],
                 active=False, pos=[0, 40], size=[400, 400]))
     o += label_button(f"{kind}BackBtn", "BackButton", s, "Back",
                       [shop_call(f"{K}BackBtnCheck"), show("mainScreen"), show(s, False),
                        camera("ChangeToNormal"), click_sound()],
-                      pos=[-560, 240], size=[140, 60])
+                      pos=[-560, 240], size=[140, 60], sprite="btn_back")
     return o
 
 
@@ -442,8 +524,8 @@ def menu_object():
             "ThingsToOn": [],
             "DailyRewardDialogue": ref("dailyRewardDialogue"),
             "playBtns": [ref("playBtn", "Image"), ref("levelPlayBtn", "Image")],
-            "normalSprite": "btn_play",
-            "testSprite": "btn_play_test",
+            "normalSprite": "btn_menu_play",
+            "testSprite": "btn_menu_play_test",
         }}]}
 
 
@@ -452,15 +534,15 @@ def shop_object(catalogue):
              "bullet": catalogue["bullets"]}
     f = {
         "unlockAndTryScript": ref(SHOP, "UnlockAndTryScript"),
-        "OutfitParts": [ref("charTorso"), ref("charLegs"), ref("charArms")],
+        "OutfitParts": [ref("character")],
         "MaskSquare": ref("accMaskSquare"), "MaskCircle": ref("accMaskCircle"),
         "MaskTriangle": ref("accMaskTriangle"), "JokerMask": ref("accJokerMask"),
         "LipsMask": ref("accLipsMask"), "SkullMask": ref("accSkullMask"),
         "SmileSkullMask": ref("accSmileSkullMask"),
         "GasMaskOBJ": ref("accGasMask"), "FaceMaskOBJ": ref("accFaceMask"),
         "GlassesOBJ": ref("accGlasses"),
-        "GunParts": [ref("gunStock"), ref("gunBody"), ref("gunBarrel"), ref("gunScope")],
-        "BulletParts": [ref("bulletCase"), ref("bulletTip")],
+        "GunParts": [ref("lobbyGun")],
+        "BulletParts": [ref("lobbyBullet")],
         "Catalogue": CATALOGUE,
         "IsGame": False,
         "GoldText": ref("goldText", "Text"),
@@ -481,7 +563,9 @@ def shop_object(catalogue):
     for kind, (prefix, _) in lists.items():
         f[f"{prefix}contentPanel"] = ref(f"{kind}List", "RectTransform")
         f[f"{prefix}scrollRect"] = ref(f"{kind}Scroll", "ScrollRect")
-        f[f"{prefix}anchorpos_offset"] = 0.0
+        # The lists are anchored at their left edge: half the view's width brings the shown item
+        # to the middle.
+        f[f"{prefix}anchorpos_offset"] = -500.0
     unlock = {
         "loadOutForHumanPlayer": ref(SHOP, "LoadOutForHumanPlayer"),
         "Catalogue": CATALOGUE,
@@ -530,10 +614,112 @@ def write_scene_lines(path, doc):
                     "\n  ]\n}\n")
 
 
+# ---------------------------------------------------------------------------------------------
+# The menu's sprites (content/sprites/menu.json)
+
+
+def rounded(top, bottom, border=None, width=3, radius=0.28, icon="", icon_color=None,
+            scale=0.5, shape="rounded", shadow=True, gloss=True):
+    d = {"shape": shape, "radius": radius, "top": top, "bottom": bottom, "shadow": shadow,
+         "gloss": gloss}
+    d["border"] = border or [0, 0, 0, 0]
+    d["borderWidth"] = width if border else 0
+    # Always named: a sprite file entry starts from the look its name's prefix gives, icon
+    # included.
+    d["icon"] = icon
+    if icon:
+        d["iconScale"] = scale
+        if icon_color:
+            d["iconColor"] = icon_color
+    return d
+
+
+def shade(color, f):
+    return [round(min(1.0, c * f), 3) for c in color[:3]] + [1]
+
+
+SCOPE_RETICLES = [([0.05, 0.05, 0.05, 0.95], [0.9, 0.12, 0.1, 1]),
+                  ([0.05, 0.05, 0.05, 0.95], [0.2, 0.9, 0.3, 1]),
+                  ([0.1, 0.5, 0.1, 0.95], [0.95, 0.9, 0.2, 1]),
+                  ([0.6, 0.1, 0.1, 0.95], [0.95, 0.95, 0.95, 1])]
+
+
+def menu_sprites(catalogue, materials):
+    green = ([0.45, 0.86, 0.3, 1], [0.2, 0.62, 0.16, 1], [0.08, 0.3, 0.06, 1])
+    orange = ([1.0, 0.72, 0.2, 1], [0.92, 0.45, 0.08, 1], [0.45, 0.2, 0.02, 1])
+    purple = ([0.62, 0.42, 0.95, 1], [0.38, 0.2, 0.75, 1], [0.18, 0.08, 0.38, 1])
+    blue = ([0.35, 0.62, 0.98, 1], [0.16, 0.36, 0.82, 1], [0.06, 0.15, 0.4, 1])
+    red = ([0.95, 0.35, 0.3, 1], [0.75, 0.14, 0.12, 1], [0.35, 0.05, 0.04, 1])
+    grey = ([0.55, 0.57, 0.62, 1], [0.36, 0.38, 0.42, 1], [0.18, 0.19, 0.22, 1])
+    gold = ([1.0, 0.86, 0.36, 1], [0.88, 0.6, 0.12, 1], [1, 1, 1, 0.9])
+    clear = [0, 0, 0, 0]
+    sp = {
+        "bar_header": rounded([0.04, 0.06, 0.1, 0.85], [0.04, 0.06, 0.1, 0.7], shape="box",
+                              shadow=False, gloss=False),
+        "icon_gold": {"shape": "none", "icon": "coin", "iconScale": 0.95,
+                      "iconColor": [1.0, 0.82, 0.2, 1]},
+        "btn_menu_play": rounded(*green, width=4),
+        "btn_menu_play_test": rounded(*orange, width=4),
+        "btn_free_coins": rounded(*orange),
+        "btn_settings": rounded([0.22, 0.25, 0.32, 1], [0.12, 0.14, 0.19, 1],
+                                [1, 1, 1, 0.35], 2, shape="circle", icon="gear", scale=0.6),
+        "btn_shop": rounded(*blue),
+        "btn_daily": rounded(*orange),
+        "btn_link": rounded([0.25, 0.28, 0.36, 0.95], [0.14, 0.16, 0.22, 0.95],
+                            [1, 1, 1, 0.2], 2, gloss=False),
+        "btn_exit": rounded(*red),
+        "btn_buy": rounded(*green),
+        "btn_video": rounded(*purple),
+        "btn_back": rounded(*grey),
+        "btn_close": rounded(*red, shape="circle", icon="close", scale=0.55),
+        "toggle_on": rounded(*green, shape="circle", icon="check", scale=0.55),
+        "toggle_off": rounded(*grey, shape="circle", icon="close", scale=0.5),
+        "slider_track": rounded([0.1, 0.11, 0.14, 1], [0.16, 0.17, 0.2, 1], shape="pill",
+                                shadow=False, gloss=False),
+        "slider_fill": rounded(*green[:2], shape="pill", shadow=False),
+        "slider_handle": rounded([1, 1, 1, 1], [0.82, 0.84, 0.88, 1], shape="circle"),
+        "panel_scroll": rounded(clear, clear, shape="box", shadow=False, gloss=False),
+        "panel_backdrop": rounded([0, 0, 0, 1], [0, 0, 0, 1], shape="box", shadow=False,
+                                  gloss=False),
+        "level_current": rounded(*gold, width=4, radius=0.2),
+        "level_passed": rounded(*green, radius=0.2),
+        "level_locked": rounded(*grey, radius=0.2, gloss=False),
+        "level_frame": rounded(clear, clear, [1, 1, 1, 0.95], 4, radius=0.2, shadow=False,
+                               gloss=False),
+        "icon_owned": {"shape": "none", "icon": "check", "iconScale": 0.9,
+                       "iconColor": [0.4, 1.0, 0.4, 1]},
+        "item_frame": rounded(clear, clear, [1.0, 0.82, 0.2, 1], 5, radius=0.18, shadow=False,
+                              gloss=False),
+        "effect_buy": {"shape": "ring", "top": [1, 0.85, 0.3, 0.9], "bottom": [1, 0.6, 0.1, 0.6],
+                       "icon": "star", "iconScale": 0.4, "iconColor": [1, 0.9, 0.4, 1]},
+    }
+    kinds = (("outfit", catalogue["outfits"], "OutfitMat", "star"),
+             ("gun", catalogue["guns"], "GunMat", "crosshair"),
+             ("bullet", catalogue["bullets"], "BulletMat", "bullet"))
+    for kind, items, field, icon in kinds:
+        for i, item in enumerate(items):
+            color = materials.get(item[field], {}).get("color", [0.5, 0.5, 0.5, 1])
+            sp[f"icon_{kind}_{i}"] = rounded(shade(color, 1.25), shade(color, 0.75),
+                                             [1, 1, 1, 0.5], 2, radius=0.2, icon=icon,
+                                             icon_color=[1, 1, 1, 0.9], scale=0.55)
+    for i, gun in enumerate(catalogue["guns"]):
+        reticle, dot = SCOPE_RETICLES[i % len(SCOPE_RETICLES)]
+        sp[gun["ScopeSprite"]] = {"shape": "scope", "top": reticle, "bottom": dot,
+                                  "border": [0.02, 0.02, 0.025, 1],
+                                  **({"iconColor": [1, 1, 1, 1]} if i % 2 else {})}
+    return {"sprites": sp}
+
+
 def main():
     root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent
     content = root / "content"
     catalogue = load_catalogue(root)
+    materials = json.loads((content / "materials" / "loadout.json").read_text())["materials"]
+    sprites = menu_sprites(catalogue, materials)
+    (content / "sprites" / "menu.json").write_text(
+        '{\n  "sprites": {\n' + ",\n".join(
+            f"    {json.dumps(k)}: {json.dumps(v)}" for k, v in sprites["sprites"].items()) +
+        "\n  }\n}\n")
     write_scene_lines(content / "scenes" / "main_menu.json", main_menu_scene(catalogue))
     (content / "templates" / "LevelButton.json").write_text(
         json.dumps(level_button_template(), indent=2) + "\n")

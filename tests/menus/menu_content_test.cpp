@@ -62,6 +62,8 @@ struct SmallContent {
             "tryPacks": [{{"Name": "P", "GunID": 1, "BulletID": 0}}]}})",
                                                          guns));
         dir.Write("audio/s.wav", "");
+        dir.Write("materials/test.json",
+                  R"({"materials": {"a": {}, "b": {}, "g0": {}, "g1": {}, "m": {}}})");
         dir.Write("scenes/index.json",
                   R"({"scenes": [{"index": 1, "name": "MainMenu", "file": "menu.json"}]})");
         dir.Write("scenes/menu.json", fmt::format(R"({{"objects": [
@@ -144,6 +146,14 @@ TEST(MenuContent, AGunSoundThatIsNoClipIsReported) {
            {"name": "G1", "Price": 9, "GunMat": "g1", "WeaponSound": "bang", "ScopeSprite": "c1"})",
         kTwoButtons);
     EXPECT_TRUE(Has(content.Check(), "guns[1].WeaponSound", "no sound 'bang'"));
+}
+
+TEST(MenuContent, AMaterialThatIsNoneOfTheMaterialsIsReported) {
+    SmallContent content(
+        R"({"name": "G0", "Price": 0, "GunMat": "g0", "WeaponSound": "s", "ScopeSprite": "c0"},
+           {"name": "G1", "Price": 9, "GunMat": "Chrome", "WeaponSound": "s", "ScopeSprite": "c1"})",
+        kTwoButtons);
+    EXPECT_TRUE(Has(content.Check(), "guns[1].GunMat", "no material 'Chrome'"));
 }
 
 TEST(MenuContent, PricesMustStartFreeAndRise) {

@@ -4,8 +4,11 @@
 #include "game/core/audio_manager.h"
 #include "game/core/gameplay_manager.h"
 #include "game/menus/camera_focus_scripts.h"
+#include "game/menus/level_selection_script.h"
 #include "game/menus/try_weapon_and_bullet_script.h"
 #include "menu_game.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 
 namespace menu_test {
@@ -92,6 +95,18 @@ TEST(MenuScene, TheSettingsPanelShowsAndStoresTheSettings) {
     EXPECT_EQ(game.Text(box + "/Value"), "0.75");
 }
 
+TEST(MenuScene, TheLevelListOpensScrolledToTheCurrentLevel) {
+    MenuGame game;
+    ASSERT_TRUE(game.RunUntilScene(kMainMenu));
+    game.Tap(kMain + "/PlayButton");
+    auto* list = game.engine.FindObjectOfType<game::menus::LevelSelectionScript>();
+    ASSERT_NE(list, nullptr);
+    platform::ScrollRect* scroll = list->scrollRect.get();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->content->size().y, 1000.f) << "the list is longer than its view";
+    EXPECT_NEAR(scroll->normalizedPosition().y, 0.f, 1e-4f) << "at the bottom, where level 1 is";
+}
+
 TEST(MenuScene, EveryShopListHoldsOneButtonPerCatalogueItem) {
     MenuGame game;
     ASSERT_TRUE(game.RunUntilScene(kMainMenu));
@@ -161,8 +176,11 @@ TEST(TryPack, DecliningClosesThePopupAndReleasesTheFirstMove) {
     game.Tap(kMain + "/PlayButton");
     game.Tap(kLevels + "/PlayButton");
     ASSERT_TRUE(game.RunUntilMission());
+    platform::GameObject* display = game.engine.Find("TryPackDisplay");
+    ASSERT_NE(display, nullptr) << "the pack is on show with the popup";
     game.Tap("MissionCanvas/InGameTryPacks/Panel/NoThanksButton");
     EXPECT_FALSE(game.Shown("MissionCanvas/InGameTryPacks"));
+    EXPECT_FALSE(display->activeInHierarchy());
     EXPECT_EQ(game.Stored("TryGun", 0), 0);
     EXPECT_TRUE(game.ads->rewardedPlacements.empty());
 }

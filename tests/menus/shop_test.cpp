@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/render_model/figure_renderer.h"
+#include "platform/render_model/mesh_renderer.h"
 #include "shop_fixture.h"
 
 namespace menu_test {
@@ -196,6 +198,38 @@ TEST(ShopBrowsing, ADailyRewardGunShowsDailyRewardAndNoCurrency) {
     EXPECT_EQ(world.gunPrice->text, "\t500");
     EXPECT_TRUE(world.shop->GunBuyBtnGoldIcon->activeSelf());
     EXPECT_FALSE(world.shop->GunBuyBtnDollerIcon->activeSelf());
+}
+
+TEST(ShopBrowsing, TheShownItemsDressTheCharacterAndTheGun) {
+    ShopWorld world;
+    world.Installed(0);
+    GameObject& character = world.Dormant("Character", world.shopObject);
+    character.SetActive(true);
+    auto& figure = character.AddComponent<platform::FigureRenderer>();
+    figure.skinMaterial.assetName = "Skin";
+    world.shop->OutfitParts = {RefTo(character)};
+    GameObject& gun = world.Dormant("LobbyGun", world.shopObject);
+    gun.SetActive(true);
+    auto& mesh = gun.AddComponent<platform::MeshRenderer>();
+    mesh.shape = "composite";
+    mesh.material.assetName = "GunLook";
+    mesh.parts.resize(2);
+    mesh.parts[0].material.assetName = "GunLook";  // the gun's own colour
+    mesh.parts[1].material.assetName = "Glass";    // the scope's lens
+    world.shop->GunParts = {RefTo(gun)};
+    for (int i = 0; i < 5; ++i)
+        world.shop->AllGuns[i].GunMat.assetName = fmt::format("gun_{}", i);
+    world.Wake();
+    EXPECT_EQ(figure.material.assetName, "outfit_0") << "the equipped outfit at the start";
+    world.shop->ChangeOutfit(2);
+    EXPECT_EQ(figure.material.assetName, "outfit_2");
+    EXPECT_EQ(figure.skinMaterial.assetName, "Skin");
+    world.shop->ChangeGun(3);
+    EXPECT_EQ(mesh.material.assetName, "gun_3");
+    EXPECT_EQ(mesh.parts[0].material.assetName, "gun_3");
+    EXPECT_EQ(mesh.parts[1].material.assetName, "Glass");
+    world.shop->ChangeGun(1);
+    EXPECT_EQ(mesh.parts[0].material.assetName, "gun_1") << "it follows every change";
 }
 
 // ---- buying -----------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "kit/facade/custom_ads_script.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 
@@ -94,8 +95,7 @@ void LevelSelectionScript::MakeLevelButtons() {
         }
         if (n % 2 == 0 && i <= UnlockedLevel) break;
     }
-    if (platform::ScrollRect* scroll = scrollRect.get())
-        scroll->SetNormalizedPosition(kListPosition);
+    SetScrollValue();
 }
 
 void LevelSelectionScript::SetUiData() {
@@ -130,8 +130,12 @@ void LevelSelectionScript::SetLevelSelectionValues() {
 }
 
 void LevelSelectionScript::SetScrollValue() {
-    if (platform::ScrollRect* scroll = scrollRect.get())
-        scroll->SetNormalizedPosition(kListPosition);
+    platform::ScrollRect* scroll = scrollRect.get();
+    if (!scroll) return;
+    // The list's size follows its buttons only once laid out; a position set before would be
+    // taken against the empty list.
+    platform::Canvas::ForceUpdateCanvases(engine());
+    scroll->SetNormalizedPosition(kListPosition);
 }
 
 }  // namespace game::menus

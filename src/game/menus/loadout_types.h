@@ -14,6 +14,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/game_object.h"
+#include "platform/render_model/material.h"
 #include "platform/ui/sprite.h"
 
 namespace game::menus {
@@ -23,12 +24,8 @@ enum class LoadOutState { Locked = 0, Unlocked = 1 };
 /// How a locked item is obtained.
 enum class BtnType { CoinPurchase = 0, DailyRewardPurchase = 1 };
 
-/// A material the loadout puts on renderers, by name.
-struct LoadoutMaterial {
-    std::string assetName;
-    bool empty() const { return assetName.empty(); }
-    friend bool operator==(const LoadoutMaterial&, const LoadoutMaterial&) = default;
-};
+/// A material the loadout puts on renderers (content/materials/).
+using LoadoutMaterial = platform::Material;
 
 struct OutfitPreset {
     std::string name;

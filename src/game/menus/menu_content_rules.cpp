@@ -18,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/render_model/material_library.h"
 #include "platform/ui/button.h"
 #include "platform/ui/persistent_call.h"
 #include "platform/ui/slider.h"
@@ -116,6 +117,19 @@ private:
         CheckPrices(c.bullets, c.bulletButtons, file, "bullets");
         CheckVideos(c.gunVideos, file, "guns");
         CheckVideos(c.bulletVideos, file, "bullets");
+        auto& materials = engine_.Module<platform::MaterialLibrary>();
+        auto material = [&](const LoadoutMaterial& m, std::string_view list, size_t i,
+                            std::string_view field) {
+            if (!m.empty() && !materials.Contains(m.assetName))
+                Issue(file, "", fmt::format("{}[{}].{}", list, i, field),
+                      fmt::format("no material '{}' in materials/", m.assetName));
+        };
+        for (size_t i = 0; i < c.outfits.size(); ++i)
+            material(c.outfits[i].OutfitMat, "outfits", i, "OutfitMat");
+        for (size_t i = 0; i < c.guns.size(); ++i)
+            material(c.guns[i].GunMat, "guns", i, "GunMat");
+        for (size_t i = 0; i < c.bullets.size(); ++i)
+            material(c.bullets[i].BulletMat, "bullets", i, "BulletMat");
         std::error_code ec;
         for (size_t i = 0; i < c.guns.size(); ++i) {
             const std::string& clip = c.guns[i].WeaponSound.assetName;

@@ -3,12 +3,12 @@
 //
 // The catalogue (content/catalogues/): every record readable, item 0 of each kind free and
 // bought with coins (it is owned from the first start), prices rising along each list, every
-// gun's sound a clip of content/audio/, every try pack naming a gun and a bullet of the
-// catalogue. The scenes: every loadout's catalogue
-// exists and its button lists, scope sprites and try-and-unlock lists have one entry per item;
-// each item button shows its own item; every index a scene gives (shown items, effects, the video
-// buttons' items) is an item of its list; every button and slider binding calls a method its
-// target has. Each problem names file, object and field.
+// gun's sound a clip of content/audio/ and every material one of content/materials/, every try
+// pack naming a gun and a bullet of the catalogue. The scenes: every loadout's catalogue exists
+// and its button lists, scope sprites and try-and-unlock lists have one entry per item; each item
+// button shows its own item; every index a scene gives (shown items, effects, the video buttons'
+// items) is an item of its list; every button and slider binding calls a method its target has.
+// Each problem names file, object and field.
 #pragma once
 
 #include <vector>

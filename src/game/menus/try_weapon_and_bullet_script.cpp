@@ -24,6 +24,7 @@ void TryWeaponAndBulletScript::Fields(platform::FieldVisitor& v) {
     v("BulletParts", BulletParts);
     v("gameAnalyticsHandler", gameAnalyticsHandler);
     v("CurrentPackIT", CurrentPackIT);
+    v("Display", Display);
 }
 
 const platform::MethodTable& TryWeaponAndBulletScript::Methods() const {
@@ -47,6 +48,14 @@ void TryWeaponAndBulletScript::EnsureCatalogues() {
     for (size_t i = 0; i < packs.size() && i < PackDatas.size(); ++i)
         packs[i].Gunparticles = PackDatas[i].Gunparticles;
     PackDatas = std::move(packs);
+}
+
+void TryWeaponAndBulletScript::OnEnable() {
+    if (auto* display = Display.get()) display->SetActive(true);
+}
+
+void TryWeaponAndBulletScript::OnDisable() {
+    if (auto* display = Display.get()) display->SetActive(false);
 }
 
 void TryWeaponAndBulletScript::Start() {

@@ -31,6 +31,8 @@ public:
     platform::Ref<game::core::GameAnalyticsHandler> gameAnalyticsHandler;
     /// Index of the pack shown.
     int CurrentPackIT = 0;
+    /// The pack's gun and bullet on show in the world, shown exactly while the popup is.
+    platform::Ref<platform::GameObject> Display;
 
     /// Dresses the display with pack `ID`.
     void SetModels(int ID);
@@ -41,6 +43,8 @@ public:
     /// The decline button: closes the popup and lets the mission go on.
     void NoThanks();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Fields(platform::FieldVisitor& v) override;
     const platform::MethodTable& Methods() const override;
