@@ -1,5 +1,6 @@
 #include "kit/kit_components.h"
 
+#include "kit/ads/ads_manager.h"
 #include "kit/ads/application_pause_ad_script.h"
 #include "kit/ads/random_ads_script.h"
 #include "kit/analytics/attribution_settings.h"
@@ -31,6 +32,19 @@ void RegisterKitComponents(platform::ComponentRegistry& registry) {
     registry.Register<RequestTimeOut>("RequestTimeOut");
     registry.Register<InternetConnectivity>("InternetConnectivity");
     registry.Register<AttributionSettings>("AttributionSettings");
+    registry.Register<AdsManager>("AdsManager");
+    registry.Register<AdMobManager>("AdMobManager");
+    registry.Register<AdmobAppOpenScript>("AdmobAppOpenScript");
+    registry.Register<AdmobBannerScript>("AdmobBannerScript");
+    registry.Register<AdmobSqaureBannerScript>("AdmobSqaureBannerScript");
+    registry.Register<AdmobIntersititialScript>("AdmobIntersititialScript");
+    registry.Register<AdmobRewardedVideoScript>("AdmobRewardedVideoScript");
+    registry.Register<AdmobRewardedInterstitialScript>("AdmobRewardedInterstitialScript");
+    registry.Register<MaxManager>("MaxManager");
+    registry.Register<MaxBannerScript>("MaxBannerScript");
+    registry.Register<MaxSqaureBannerScript>("MaxSqaureBannerScript");
+    registry.Register<MaxIntersititialScript>("MaxIntersititialScript");
+    registry.Register<MaxRewardedVideoScript>("MaxRewardedVideoScript");
     registry.Register<RemoteValuesScript>("RemoteValuesScript");
     registry.Register<GDPRConsentHandler>("GDPRConsentHandler");
     registry.Register<RandomAdsScript>("RandomAdsScript");

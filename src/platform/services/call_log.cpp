@@ -1,5 +1,6 @@
 #include "platform/services/call_log.h"
 
+#include <algorithm>
 #include "platform/core/enum_names.h"
 
 namespace platform {
@@ -19,8 +20,55 @@ std::string_view ThreadKindName(ThreadKind kind) {
     return NameIn(kThreadKindNames, kind);
 }
 
+namespace fs = std::filesystem;
+
+void CallLog::PersistTo(const fs::path& dataDir, std::vector<std::string> services) {
+    std::lock_guard lock(mutex_);
+    dir_ = dataDir / "calls";
+    persisted_ = std::move(services);
+}
+
+fs::path CallLog::FileFor(const fs::path& dataDir, std::string_view service) {
+    return dataDir / "calls" / (std::string(service) + ".jsonl");
+}
+
+nlohmann::ordered_json CallLog::ToJson(const CallRecord& r) {
+    nlohmann::ordered_json line;
+    line["service"] = r.service;
+    line["call"] = r.call;
+    line["params"] = r.params;
+    line["game_time"] = r.gameTime;
+    line["real_time"] = r.realTime;
+    line["frame"] = r.frame;
+    line["thread"] = ThreadKindName(r.thread);
+    return line;
+}
+
+void CallLog::Persist(const CallRecord& record) {
+    if (dir_.empty() ||
+        std::find(persisted_.begin(), persisted_.end(), record.service) == persisted_.end())
+        return;
+    auto it = files_.find(record.service);
+    if (it == files_.end()) {
+        std::error_code ec;
+        fs::create_directories(dir_, ec);
+        it = files_
+                 .emplace(record.service,
+                          std::ofstream(dir_ / (record.service + ".jsonl"), std::ios::app))
+                 .first;
+        CallRecord start;
+        start.service = record.service;
+        start.call = std::string(kRunStarted);
+        it->second << ToJson(start).dump() << '\n';
+    }
+    it->second << ToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+               << '\n';
+    it->second.flush();
+}
+
 void CallLog::Add(CallRecord record) {
     std::lock_guard lock(mutex_);
+    Persist(record);
     records_.push_back(std::move(record));
     ++total_;
     while (records_.size() > capacity_)

@@ -4,10 +4,17 @@
 // engine's scaled and real time and frame when it came, and which thread made it. Thread-safe:
 // calls arrive from the main thread, service threads and test threads. The log keeps the newest
 // `capacity` records so a long simulation cannot grow without bound.
+//
+// The records of chosen services (the ad networks, for `sniper ads`) can also go to
+// `<dataDir>/calls/<service>.jsonl`, one flushed JSON line each, as a history across runs: each
+// run's part of a file starts with a "RunStarted" line.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -46,7 +53,18 @@ struct CallRecord {
 
 class CallLog {
 public:
+    /// The call name of the line that starts a run's part of a call file.
+    static constexpr std::string_view kRunStarted = "RunStarted";
+
     explicit CallLog(size_t capacity = 100000) : capacity_(capacity) {}
+
+    /// Also appends the records of `services` to their files under `<dataDir>/calls/`.
+    void PersistTo(const std::filesystem::path& dataDir, std::vector<std::string> services);
+    /// The call file of one service under `dataDir`.
+    static std::filesystem::path FileFor(const std::filesystem::path& dataDir,
+                                         std::string_view service);
+    /// The JSON line of a record, as written.
+    static nlohmann::ordered_json ToJson(const CallRecord& record);
 
     void Add(CallRecord record);
     /// A copy of every kept record, oldest first.
@@ -62,10 +80,15 @@ public:
     std::vector<CallRecord> RecordsSince(uint64_t first) const;
 
 private:
+    void Persist(const CallRecord& record);
+
     mutable std::mutex mutex_;
     std::deque<CallRecord> records_;
     size_t capacity_;
     uint64_t total_ = 0;
+    std::filesystem::path dir_;
+    std::vector<std::string> persisted_;
+    std::map<std::string, std::ofstream, std::less<>> files_;
 };
 
 }  // namespace platform

@@ -23,6 +23,11 @@ Services::Services(Engine& engine) : EngineModule(engine) {
         engine.log(), engine.config().dataDir,
         LoadServiceSettings(engine.config().contentDir, engine.config().dataDir));
     context_->SetClock(Snapshot(engine.time()));
+    // The ad networks' traffic stays in the data directory for `sniper ads`.
+    if (!engine.config().dataDir.empty())
+        context_->calls().PersistTo(engine.config().dataDir,
+                                    {std::string(service_names::kFirstAdNetwork),
+                                     std::string(service_names::kMediationNetwork)});
     standIns_ = std::make_unique<ServiceStandIns>(*context_);
     // The host's UI thread is the one the dialogue's answers go to.
     uiThread_ = &engine.Module<AndroidHost>().uiThread();

@@ -1,0 +1,226 @@
+#include "kit/ads/admob/admob_manager.h"
+
+#include "kit/ads/ads_manager.h"
+#include "kit/ads/ads_support.h"
+#include "kit/facade/kit_flags.h"
+#include "kit/startup/sdk_manager.h"
+#include "kit/utilities/print.h"
+#include "kit/utilities/thread_dispatcher.h"
+#include "platform/engine/engine.h"
+#include "platform/services/services.h"
+
+namespace KorvaneMediation {
+
+namespace {
+
+template <class T>
+bool Using(const platform::Ref<T>& format) {
+    const T* f = format.get();
+    return f && f->IsUsing;
+}
+
+}  // namespace
+
+void AdMobManager::Fields(platform::FieldVisitor& v) {
+    v("appOpenScript", appOpenScript);
+    v("bannerScript", bannerScript);
+    v("sqaureBannerScript", sqaureBannerScript);
+    v("intersititialScript", intersititialScript);
+    v("splashInterstitialScript", splashInterstitialScript);
+    v("rewardedVideoScript", rewardedVideoScript);
+    v("rewardedInterstitialScript", rewardedInterstitialScript);
+}
+
+void AdMobManager::Awake() {
+    AssignAdIDs(false);
+}
+
+void AdMobManager::AssignAdIDs(bool test) {
+    const platform::ServiceSettings& settings = engine().Module<platform::Services>().settings();
+    const platform::FirstAdNetworkUnits& units =
+        test ? settings.firstAdNetwork.test : settings.firstAdNetwork.production;
+    auto assign = [test](auto& ref, const platform::Secret& unit) {
+        if (auto* format = ref.get(); format && (test || format->ADID.empty()))
+            format->ADID = unit.reveal();
+    };
+    assign(appOpenScript, units.appOpen);
+    assign(bannerScript, units.banner);
+    // The square banner takes the banner's test identifier, the splash interstitial the
+    // interstitial's.
+    assign(sqaureBannerScript, test ? units.banner : units.squareBanner);
+    assign(intersititialScript, units.interstitial);
+    assign(splashInterstitialScript, test ? units.interstitial : units.splashInterstitial);
+    assign(rewardedVideoScript, units.rewarded);
+    assign(rewardedInterstitialScript, units.rewardedInterstitial);
+}
+
+void AdMobManager::SetAdIDs() {
+    AssignAdIDs(true);
+}
+
+// ---- start ----------------------------------------------------------------------------------
+
+void AdMobManager::InitializeAdmob() {
+    platform::Engine& run = engine();
+    KitFlags& flags = KitFlags::Of(run);
+    flags.AdmobIsInitialized.store(false);
+    if (SDKManager::InTestingMode(run.prefs())) SetAdIDs();
+    DispatchQueue& queue = ThreadDispatcher::Initialize(run);
+    const platform::Ref<AdMobManager> self = platform::RefTo(*this);
+    const bool started = ReportedStep(run, "Error On MobileAds.Initialize: ", [&] {
+        platform::FirstAdNetwork& network = run.Module<platform::Services>().firstAdNetwork();
+        // Every ad event then arrives on the network's own threads.
+        network.SetEventsOnMainThread(false);
+        network.Initialize([&queue, self](const platform::FirstAdInitStatus& status) {
+            queue.Enqueue([self, status] {
+                if (AdMobManager* m = self.get()) m->OnInitializationComplete(status);
+            });
+        });
+    });
+    if (!started) flags.AdmobIsInitialized.store(false);
+}
+
+void AdMobManager::OnInitializationComplete(const platform::FirstAdInitStatus&) {
+    KitFlags::Of(engine()).AdmobIsInitialized.store(true);
+    AdsLog(engine(), {Print::sdk, "Admob", "Initialized"});
+    const bool removed = AdsManager::IsAdsRemoved(engine());
+    if (IsUsingSplashInterstitial() && !removed) splashInterstitialScript->Load();
+    if (IsUsingAppOpen() && !removed) Invoke("LoadOpenAd", 0.5f);
+}
+
+// ---- splash interstitial and app-open -------------------------------------------------------
+
+void AdMobManager::ShowSplashInterstitial(std::string_view placement) {
+    if (IsUsingSplashInterstitial()) splashInterstitialScript->Show(placement, {});
+}
+bool AdMobManager::IsSplashInterstitialLoaded() const {
+    return IsUsingSplashInterstitial() && splashInterstitialScript->IsLoaded();
+}
+bool AdMobManager::IsUsingSplashInterstitial() const {
+    return Using(splashInterstitialScript);
+}
+
+void AdMobManager::LoadOpenAd() {
+    if (IsUsingAppOpen()) appOpenScript->Load();
+}
+void AdMobManager::ShowOpenAd() {
+    if (IsUsingAppOpen()) appOpenScript->Show("", {});
+}
+bool AdMobManager::IsAppOpenLoaded() const {
+    return IsUsingAppOpen() && appOpenScript->IsLoaded();
+}
+bool AdMobManager::IsUsingAppOpen() const {
+    return Using(appOpenScript);
+}
+
+// ---- banners --------------------------------------------------------------------------------
+
+void AdMobManager::LoadBanner(BannerSize _bs) {
+    if (!IsUsingBanner()) return;
+    bannerScript->_bannersize = _bs;
+    bannerScript->Load();
+}
+void AdMobManager::ShowBanner(platform::FirstAdPosition adPosition, bool usefixedposition,
+                              platform::Vec2 fixedposition) {
+    if (IsUsingBanner()) bannerScript->Show(adPosition, usefixedposition, fixedposition);
+}
+void AdMobManager::HideBanner() {
+    if (IsUsingBanner()) bannerScript->Hide();
+}
+bool AdMobManager::IsBannerLoaded() const {
+    return IsUsingBanner() && bannerScript->IsLoaded();
+}
+bool AdMobManager::IsAnyBannerCallBackReceived() const {
+    return !IsUsingBanner() || bannerScript->callbackreceived;
+}
+bool AdMobManager::IsUsingBanner() const {
+    return Using(bannerScript);
+}
+
+void AdMobManager::LoadSqaureBanners() {
+    if (IsUsingSqaureBanner()) sqaureBannerScript->Load();
+}
+void AdMobManager::ShowSquareBanner(platform::FirstAdPosition adPosition, bool usefixedposition,
+                                    platform::Vec2 fixedposition) {
+    if (IsUsingSqaureBanner())
+        sqaureBannerScript->Show(adPosition, usefixedposition, fixedposition);
+}
+void AdMobManager::HideSquareBanner() {
+    if (IsUsingSqaureBanner()) sqaureBannerScript->Hide();
+}
+bool AdMobManager::IsSqaureBannerLoaded() const {
+    return IsUsingSqaureBanner() && sqaureBannerScript->IsLoaded();
+}
+bool AdMobManager::IsAnySqaureBannerCallBackReceived() const {
+    return !IsUsingSqaureBanner() || sqaureBannerScript->callbackreceived;
+}
+bool AdMobManager::IsUsingSqaureBanner() const {
+    return Using(sqaureBannerScript);
+}
+
+// ---- interstitial ---------------------------------------------------------------------------
+
+void AdMobManager::RequestInterstitial() {
+    if (IsUsingInterstitial()) intersititialScript->Load();
+}
+void AdMobManager::ShowInterstitial(std::string_view placement) {
+    if (IsUsingInterstitial()) intersititialScript->Show(placement, {});
+}
+bool AdMobManager::IsInterstitialLoaded() const {
+    return IsUsingInterstitial() && intersititialScript->IsLoaded();
+}
+bool AdMobManager::IsAnyInterstitialCallBackReceived() const {
+    return !IsUsingInterstitial() || intersititialScript->callbackreceived;
+}
+bool AdMobManager::IsUsingInterstitial() const {
+    return Using(intersititialScript);
+}
+
+// ---- rewarded video -------------------------------------------------------------------------
+
+void AdMobManager::RequestRewardBasedVideo() {
+    if (IsUsingRewardedVideo()) rewardedVideoScript->Load();
+}
+void AdMobManager::ShowRewardBasedVideo(std::string_view placement, std::function<void()> _action) {
+    if (IsUsingRewardedVideo()) rewardedVideoScript->Show(placement, std::move(_action));
+}
+bool AdMobManager::IsVideoLoaded() const {
+    return IsUsingRewardedVideo() && rewardedVideoScript->IsLoaded();
+}
+bool AdMobManager::IsAnyRewardedVideoCallBackReceived() const {
+    return !IsUsingRewardedVideo() || rewardedVideoScript->callbackreceived;
+}
+bool AdMobManager::IsUsingRewardedVideo() const {
+    return Using(rewardedVideoScript);
+}
+
+// ---- rewarded interstitial ------------------------------------------------------------------
+
+void AdMobManager::LoadRewardedInterstitial() {
+    if (IsUsingRewardedIntersitial()) rewardedInterstitialScript->Load();
+}
+void AdMobManager::ShowRewardedInterstitial(std::string_view placement,
+                                            std::function<void()> _action) {
+    if (IsUsingRewardedIntersitial())
+        rewardedInterstitialScript->Show(placement, std::move(_action));
+}
+bool AdMobManager::IsRewardedInterstitialLoaded() const {
+    return IsUsingRewardedIntersitial() && rewardedInterstitialScript->IsLoaded();
+}
+bool AdMobManager::IsAnyRewardedInterstitialCallBackReceived() const {
+    return !IsUsingRewardedIntersitial() || rewardedInterstitialScript->callbackreceived;
+}
+bool AdMobManager::IsUsingRewardedIntersitial() const {
+    return Using(rewardedInterstitialScript);
+}
+
+const platform::MethodTable& AdMobManager::Methods() const {
+    static const platform::MethodTable table{{
+        platform::Method<&AdMobManager::LoadOpenAd>("LoadOpenAd"),
+        platform::Method<&AdMobManager::ShowOpenAd>("ShowOpenAd"),
+        platform::Method<&AdMobManager::SetAdIDs>("SetAdIDs"),
+    }};
+    return table;
+}
+
+}  // namespace KorvaneMediation

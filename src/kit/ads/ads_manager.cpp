@@ -1,0 +1,480 @@
+#include "kit/ads/ads_manager.h"
+
+#include <exception>
+#include <string>
+
+#include "kit/ads/ads_flags.h"
+#include "kit/ads/ads_support.h"
+#include "kit/facade/kit_flags.h"
+#include "kit/startup/device_access.h"
+#include "kit/startup/sdk_manager.h"
+#include "kit/utilities/print.h"
+#include "kit/utilities/request_time_out.h"
+#include "platform/engine/engine.h"
+
+namespace KorvaneMediation {
+
+namespace {
+
+constexpr int kSmallDeviceMB = 1024;
+constexpr int k2GBDeviceMB = 2048;
+
+platform::FirstAdPosition FirstPosition(BannerPosition p) {
+    switch (p) {
+        case BannerPosition::TopCenter:
+            return platform::FirstAdPosition::Top;
+        case BannerPosition::BottomCenter:
+            return platform::FirstAdPosition::Bottom;
+        case BannerPosition::TopLeft:
+            return platform::FirstAdPosition::TopLeft;
+        case BannerPosition::TopRight:
+            return platform::FirstAdPosition::TopRight;
+        case BannerPosition::Center:
+            return platform::FirstAdPosition::Center;
+    }
+    return platform::FirstAdPosition::Bottom;
+}
+
+platform::MediationViewPosition MaxPosition(BannerPosition p) {
+    switch (p) {
+        case BannerPosition::TopCenter:
+            return platform::MediationViewPosition::TopCenter;
+        case BannerPosition::BottomCenter:
+            return platform::MediationViewPosition::BottomCenter;
+        case BannerPosition::TopLeft:
+            return platform::MediationViewPosition::TopLeft;
+        case BannerPosition::TopRight:
+            return platform::MediationViewPosition::TopRight;
+        case BannerPosition::Center:
+            return platform::MediationViewPosition::Centered;
+    }
+    return platform::MediationViewPosition::BottomCenter;
+}
+
+}  // namespace
+
+/// One step of the loading order: its names and how to test, skip and load it.
+struct AdsManager::Entry {
+    std::string_view logName;
+    std::string_view timeOutName;
+    bool inUse = false;
+    bool skipped = true;
+    std::function<void()> load;
+    std::function<bool()> answered;
+    std::function<bool()> loaded;
+};
+
+void AdsManager::Fields(platform::FieldVisitor& v) {
+    v("DeviceAbove2GB", DeviceAbove2GB);
+    v("sDKManager", sDKManager);
+    v("maxAds", maxAds);
+    v("AdmobManager", AdmobManager);
+    v("AdsLoadingOrder", AdsLoadingOrder);
+    v("AdRequestTimeOutValue", AdRequestTimeOutValue);
+    v("SimpleBannerSize", SimpleBannerSize);
+    v("UseSimpleBannerFixedPosition", UseSimpleBannerFixedPosition);
+    v("SimpleBannerPosition", SimpleBannerPosition);
+    v("UseSqaureBannerFixPosition", UseSqaureBannerFixPosition);
+    v("SqaureBannerPosition", SqaureBannerPosition);
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+bool AdsManager::IsAdsRemoved(platform::Engine& engine) {
+    return engine.prefs().GetInt(kRemoveAdsKey, 0) != 0;
+}
+
+bool AdsManager::IsAdShowing(platform::Engine& engine) {
+    return AdsFlags::Of(engine).IsAdShowing;
+}
+
+int AdsManager::SystemMemory() const {
+    return ReadDeviceFacts(engine()).systemMemorySize;
+}
+
+bool AdsManager::ReviewBool() const {
+    const SDKManager* kit = sDKManager.get();
+    return kit && kit->REVIEW_BOOL;
+}
+
+double AdsManager::AdTime() const {
+    const SDKManager* kit = sDKManager.get();
+    return kit ? kit->AD_TIME : 20;
+}
+
+bool AdsManager::IsReviewboolEnabled() const {
+    return ReviewBool();
+}
+
+bool AdsManager::IsAdsAreRemovedOrReviewboolEnabled() const {
+    return IsAdsRemoved(engine()) || ReviewBool();
+}
+
+bool AdsManager::IsDeviceValid() const {
+    return SystemMemory() > kSmallDeviceMB;
+}
+
+bool AdsManager::IsDeviceAbove2GB() const {
+    return !DeviceAbove2GB || SystemMemory() > k2GBDeviceMB;
+}
+
+bool AdsManager::IsInterstitialLoaded() const {
+    const AdMobManager* admob = AdmobManager.get();
+    const MaxManager* max = maxAds.get();
+    return (admob && admob->IsInterstitialLoaded()) || (max && max->IsInterstitialLoaded());
+}
+
+bool AdsManager::IsVideoLoaded() const {
+    const AdMobManager* admob = AdmobManager.get();
+    const MaxManager* max = maxAds.get();
+    return (admob && admob->IsVideoLoaded()) || (max && max->IsVideoLoaded());
+}
+
+bool AdsManager::IsRewardedInterstitialLoaded() const {
+    const AdMobManager* admob = AdmobManager.get();
+    return admob && admob->IsRewardedInterstitialLoaded();
+}
+
+bool AdsManager::IsAppOpenLoaded() const {
+    const AdMobManager* admob = AdmobManager.get();
+    return admob && admob->IsAppOpenLoaded();
+}
+
+bool AdsManager::IsSplashInterstitialLoaded() const {
+    const AdMobManager* admob = AdmobManager.get();
+    return admob && admob->IsSplashInterstitialLoaded();
+}
+
+bool AdsManager::IsSplashAdShownNow() const {
+    return KitFlags::Of(engine()).IsSplashAdShown.load();
+}
+
+// ---- the interstitial timer -----------------------------------------------------------------
+
+void AdsManager::Update() {
+    AdTimeExtra -= engine().time().deltaTime();
+    CanShowAdNow = AdTimeExtra <= 0;
+}
+
+void AdsManager::ResetTimerOnStartAdTime() {
+    const SDKManager* kit = sDKManager.get();
+    const double start = kit ? kit->START_AD_TIME : -1;
+    const int session = SDKManager::SeassionNumber(engine().prefs());
+    AdTimeExtra = start > 0 && session == 1 ? start : AdTime();
+}
+
+void AdsManager::ResetAdTimer() {
+    AdTimeExtra = AdTime();
+}
+
+// ---- loading --------------------------------------------------------------------------------
+
+void AdsManager::StartLoadingAds() {
+    StartCoroutine(LoadWhenNetworksAreUp());
+}
+
+platform::Routine AdsManager::LoadWhenNetworksAreUp() {
+    const KitFlags& flags = KitFlags::Of(engine());
+    // No limit: a network that never comes up means no ads are requested at start.
+    if (IsDeviceAbove2GB())
+        co_await platform::WaitUntil([&flags] {
+            return flags.AdmobIsInitialized.load() && flags.MaxMediationIsInitialized.load();
+        });
+    else
+        co_await platform::WaitUntil([&flags] { return flags.AdmobIsInitialized.load(); });
+    co_await StartRequestingAds();
+}
+
+void AdsManager::StartRequestTimeOut(std::string_view timerName, int _time,
+                                     std::function<void()> FinishedCallBack) {
+    RequestTimeOut::Create(engine(), timerName, _time, std::move(FinishedCallBack));
+}
+
+bool AdsManager::CurrentAnswered() const {
+    return currentAnswered_ && currentAnswered_();
+}
+
+AdsManager::Entry AdsManager::EntryFor(KorvaneMediation::AdsLoadingOrder order) {
+    Entry e;
+    AdMobManager* admob = AdmobManager.get();
+    MaxManager* max = maxAds.get();
+    const bool removed = IsAdsRemoved(engine());
+    const bool maxAllowed = IsDeviceAbove2GB();
+    switch (order) {
+        case AdsLoadingOrder::AdmobBanner:
+            e = {"AdmobBanner CallBack", "AdmobBannerTimeOut", admob && admob->IsUsingBanner()};
+            e.skipped = !e.inUse || removed;
+            e.load = [admob, size = SimpleBannerSize] { admob->LoadBanner(size); };
+            e.answered = [admob] { return admob->IsAnyBannerCallBackReceived(); };
+            e.loaded = [admob] { return admob->IsBannerLoaded(); };
+            break;
+        case AdsLoadingOrder::AdmobSqaureBanner:
+            e = {"AdmobSqaureBanner", "AdmobSqaureBannerTimeOut",
+                 admob && admob->IsUsingSqaureBanner()};
+            e.skipped = !e.inUse || removed;
+            e.load = [admob] { admob->LoadSqaureBanners(); };
+            e.answered = [admob] { return admob->IsAnySqaureBannerCallBackReceived(); };
+            e.loaded = [admob] { return admob->IsSqaureBannerLoaded(); };
+            break;
+        case AdsLoadingOrder::AdmobInterstitial:
+            e = {"AdmobIntersitial", "AdmobIntersitialTimeOut",
+                 admob && admob->IsUsingInterstitial()};
+            e.skipped = !e.inUse || removed;
+            e.load = [admob] { admob->RequestInterstitial(); };
+            e.answered = [admob] { return admob->IsAnyInterstitialCallBackReceived(); };
+            e.loaded = [admob] { return admob->IsInterstitialLoaded(); };
+            break;
+        case AdsLoadingOrder::AdmobRewardedVideo:
+            e = {"AdmobRewardedVideo", "AdmobRewardedVideoTimeOut",
+                 admob && admob->IsUsingRewardedVideo()};
+            e.skipped = !e.inUse;
+            e.load = [admob] { admob->RequestRewardBasedVideo(); };
+            e.answered = [admob] { return admob->IsAnyRewardedVideoCallBackReceived(); };
+            e.loaded = [admob] { return admob->IsVideoLoaded(); };
+            break;
+        case AdsLoadingOrder::AdmobRewardedInterstitial:
+            e = {"AdmobRewardedInterstitial", "AdmobRewardedInterstitialTimeOut",
+                 admob && admob->IsUsingRewardedIntersitial()};
+            e.skipped = !e.inUse || removed;
+            e.load = [admob] { admob->LoadRewardedInterstitial(); };
+            e.answered = [admob] { return admob->IsAnyRewardedInterstitialCallBackReceived(); };
+            e.loaded = [admob] { return admob->IsRewardedInterstitialLoaded(); };
+            break;
+        case AdsLoadingOrder::MaxBanner:
+            e = {"MaxBanner", "MaxBannerTimeOut", max && max->IsUsingBanner()};
+            e.skipped = !e.inUse || removed || !maxAllowed;
+            e.load = [max, size = SimpleBannerSize] { max->LoadBanner(size); };
+            e.answered = [max] { return max->IsAnyBannerCallBackReceived(); };
+            e.loaded = [max] { return max->IsBannerLoaded(); };
+            break;
+        case AdsLoadingOrder::MaxSqaureBanner:
+            e = {"MaxSqaureBanner", "MaxSquareBannerTimeOut", max && max->IsUsingSqaureBanner()};
+            e.skipped = !e.inUse || removed || !maxAllowed;
+            e.load = [max] { max->LoadMRecAds(); };
+            e.answered = [max] { return max->IsAnySqaureBannerCallBackReceived(); };
+            e.loaded = [max] { return max->IsSqaureBannerLoaded(); };
+            break;
+        case AdsLoadingOrder::MaxInterstitial:
+            e = {"MaxIntersitial", "MaxIntersitialTimeOut", max && max->IsUsingInterstitial()};
+            e.skipped = !e.inUse || removed || !maxAllowed;
+            e.load = [max] { max->LoadInterstitial(); };
+            e.answered = [max] { return max->IsAnyInterstitialCallBackReceived(); };
+            e.loaded = [max] { return max->IsInterstitialLoaded(); };
+            break;
+        case AdsLoadingOrder::MaxRewardedVideo:
+            e = {"MaxRewardedVideo", "MaxRewardedVideoTimeOut", max && max->IsUsingRewardedVideo()};
+            e.skipped = !e.inUse || !maxAllowed;
+            e.load = [max] { max->LoadRewardedAd(); };
+            e.answered = [max] { return max->IsAnyRewardedVideoCallBackReceived(); };
+            e.loaded = [max] { return max->IsVideoLoaded(); };
+            break;
+    }
+    return e;
+}
+
+platform::Routine AdsManager::StartRequestingAds() {
+    AdsLog(engine(), {Print::adstatus, "Ads Loading Started With Strategy waituntill Delay"});
+    const std::vector<KorvaneMediation::AdsLoadingOrder> order = AdsLoadingOrder;
+    for (const KorvaneMediation::AdsLoadingOrder step : order) {
+        const int value = static_cast<int>(step);
+        if (value < 0 || value > 8) continue;
+        Entry e = EntryFor(step);
+        if (e.skipped) {
+            AdsLog(engine(), {Print::adstatus, e.logName, "IsUsing", BoolText(e.inUse),
+                              "IsRemoveAds", BoolText(IsAdsRemoved(engine()))});
+            continue;
+        }
+        e.load();
+        const uint64_t wait = ++waitSerial_;
+        timedOut_ = false;
+        currentAnswered_ = e.answered;
+        StartRequestTimeOut(e.timeOutName, AdRequestTimeOutValue,
+                            [self = platform::RefTo(*this), wait] {
+                                AdsManager* m = self.get();
+                                // Only this request's own wait, and only if it is still waiting.
+                                if (m && m->waitSerial_ == wait && !m->CurrentAnswered())
+                                    m->timedOut_ = true;
+                            });
+        co_await platform::WaitUntil([this] { return CurrentAnswered() || timedOut_; });
+        AdsLog(engine(),
+               {Print::adstatus, e.logName, BoolText(e.loaded()), "TimedOut", BoolText(timedOut_)});
+    }
+    currentAnswered_ = {};
+    ++waitSerial_;
+}
+
+// ---- splash and app-open --------------------------------------------------------------------
+
+void AdsManager::ShowSplashAd(int sessionnumber, bool serverValue) {
+    KitFlags& flags = KitFlags::Of(engine());
+    if (sessionnumber == 1 || IsAdsAreRemovedOrReviewboolEnabled() || !IsDeviceValid()) {
+        flags.IsSplashAdShown.store(true);
+        return;
+    }
+    // The splash step ends 1 s from now whatever the show does.
+    Invoke("SplashAdIsShown", 1.f);
+    AdMobManager* admob = AdmobManager.get();
+    if (serverValue && IsSplashInterstitialLoaded())
+        admob->ShowSplashInterstitial("AdmobSplashIntersitial");
+    else if (IsAppOpenLoaded())
+        ShowAppOpen();
+}
+
+void AdsManager::SplashAdIsShown() {
+    KitFlags::Of(engine()).IsSplashAdShown.store(true);
+}
+
+void AdsManager::ShowAppOpen() {
+    if (IsAdsAreRemovedOrReviewboolEnabled() || !IsDeviceValid() || IsAdShowing(engine())) return;
+    ReportedStep(engine(), "Error On ShowMediationAd: ", [this] {
+        if (IsAppOpenLoaded()) AdmobManager->ShowOpenAd();
+    });
+}
+
+// ---- banners --------------------------------------------------------------------------------
+
+void AdsManager::ShowBanners(BannerType bannerType, BannerPosition bannerPosition,
+                             BannerPosition mrecPosition) {
+    if (IsAdsAreRemovedOrReviewboolEnabled() || !IsDeviceValid()) {
+        HideBanner();
+        HideSqaureBanner();
+        return;
+    }
+    switch (bannerType) {
+        case BannerType::SimpleBanner:
+            ShowBanner(true, bannerPosition);
+            HideSqaureBanner();
+            break;
+        case BannerType::SqaureBanner:
+            HideBanner();
+            ShowSqaureBanner(true, mrecPosition);
+            break;
+        case BannerType::Both:
+            ShowBanner(true, bannerPosition);
+            ShowSqaureBanner(true, mrecPosition);
+            break;
+        default:
+            HideBanner();
+            HideSqaureBanner();
+            break;
+    }
+}
+
+void AdsManager::ShowBanner(bool status, BannerPosition adPosition) {
+    HideBanner();
+    if (!status) return;
+    MaxManager* max = maxAds.get();
+    AdMobManager* admob = AdmobManager.get();
+    if (max && max->IsBannerLoaded())
+        max->ShowBanner(MaxPosition(adPosition), UseSimpleBannerFixedPosition,
+                        SimpleBannerPosition);
+    else if (admob && admob->IsBannerLoaded())
+        admob->ShowBanner(FirstPosition(adPosition), UseSimpleBannerFixedPosition,
+                          SimpleBannerPosition);
+}
+
+void AdsManager::ShowSqaureBanner(bool status, BannerPosition adPosition) {
+    HideSqaureBanner();
+    if (!status) return;
+    MaxManager* max = maxAds.get();
+    AdMobManager* admob = AdmobManager.get();
+    if (max && max->IsSqaureBannerLoaded())
+        max->ShowSquareBanner(MaxPosition(adPosition), UseSqaureBannerFixPosition,
+                              SqaureBannerPosition);
+    else if (admob && admob->IsSqaureBannerLoaded())
+        admob->ShowSquareBanner(FirstPosition(adPosition), UseSqaureBannerFixPosition,
+                                SqaureBannerPosition);
+}
+
+void AdsManager::HideBanner() {
+    if (MaxManager* max = maxAds.get()) max->HideBanner();
+    if (AdMobManager* admob = AdmobManager.get()) admob->HideBanner();
+}
+
+void AdsManager::HideSqaureBanner() {
+    if (MaxManager* max = maxAds.get()) max->HideSquareBanner();
+    if (AdMobManager* admob = AdmobManager.get()) admob->HideSquareBanner();
+}
+
+// ---- full-screen requests -------------------------------------------------------------------
+
+bool AdsManager::InterstitialGatesClosed() const {
+    return IsAdsAreRemovedOrReviewboolEnabled() || !IsDeviceValid() || IsAdShowing(engine());
+}
+
+bool AdsManager::RewardedGatesClosed() const {
+    return ReviewBool() || !IsDeviceValid() || IsAdShowing(engine());
+}
+
+void AdsManager::ShowIntersitial(std::string_view placement, InterstitialType type, bool _withtimer,
+                                 bool _resettimer) {
+    if (InterstitialGatesClosed() || (_withtimer && !CanShowAdNow)) return;
+    const bool shown = ReportedStep(engine(), "Error On ShowMediationAd: ", [&] {
+        AdsLog(engine(), {Print::adcall, "Interstitial Placement", placement});
+        MaxManager* max = maxAds.get();
+        AdMobManager* admob = AdmobManager.get();
+        if (type == InterstitialType::Mediation && max && max->IsInterstitialLoaded())
+            max->ShowInterstitial(placement);
+        else if (admob && admob->IsInterstitialLoaded())
+            admob->ShowInterstitial(placement);
+    });
+    // The interval restarts whenever the request passed the gates, loaded or not.
+    if (shown && _resettimer) AdTimeExtra = AdTime();
+}
+
+void AdsManager::ShowRewardedVideo(std::string_view Placement,
+                                   std::function<void()> RewardCallBack) {
+    if (RewardedGatesClosed()) return;
+    ReportedStep(engine(), "Error On ShowRewardedVideo: ", [&] {
+        AdsLog(engine(), {Print::adcall, "Video Placement", Placement});
+        MaxManager* max = maxAds.get();
+        AdMobManager* admob = AdmobManager.get();
+        if (max && max->IsVideoLoaded())
+            max->ShowRewardedAd(Placement, std::move(RewardCallBack));
+        else if (admob && admob->IsVideoLoaded())
+            admob->ShowRewardBasedVideo(Placement, std::move(RewardCallBack));
+        else
+            SDKManager::ShowToast(engine(), "No Video Available");
+    });
+}
+
+void AdsManager::ShowRewardedInterstitial(std::string_view Placement,
+                                          std::function<void()> RewardCallBack) {
+    if (InterstitialGatesClosed()) return;
+    ReportedStep(engine(), "Error On ShowRewardedInterstitial: ", [&] {
+        AdsLog(engine(), {Print::adcall, "RewardedInterstitial Placement", Placement});
+        if (IsRewardedInterstitialLoaded())
+            AdmobManager->ShowRewardedInterstitial(Placement, std::move(RewardCallBack));
+    });
+}
+
+void AdsManager::ShowOnlyMaxInterstitialForApplicationPauseAD(std::string_view placement) {
+    if (InterstitialGatesClosed()) return;
+    ReportedStep(engine(), "Error On ShowMediationAd: ", [&] {
+        AdsLog(engine(), {Print::adcall, "Interstitial Placement", placement});
+        MaxManager* max = maxAds.get();
+        if (max && max->IsInterstitialLoaded()) max->ShowInterstitial(placement);
+    });
+}
+
+void AdsManager::ShowOnlyMaxRewardedVideoForApplicationPauseAD(
+    std::string_view Placement, std::function<void()> RewardCallBack) {
+    if (RewardedGatesClosed()) return;
+    ReportedStep(engine(), "Error On ShowRewardedVideo: ", [&] {
+        AdsLog(engine(), {Print::adcall, "Video Placement", Placement});
+        MaxManager* max = maxAds.get();
+        if (max && max->IsVideoLoaded()) max->ShowRewardedAd(Placement, std::move(RewardCallBack));
+    });
+}
+
+const platform::MethodTable& AdsManager::Methods() const {
+    static const platform::MethodTable table{{
+        platform::Method<&AdsManager::SplashAdIsShown>("SplashAdIsShown"),
+        platform::Method<&AdsManager::ShowAppOpen>("ShowAppOpen"),
+        platform::Method<&AdsManager::ResetAdTimer>("ResetAdTimer"),
+        platform::Method<&AdsManager::ResetTimerOnStartAdTime>("ResetTimerOnStartAdTime"),
+    }};
+    return table;
+}
+
+}  // namespace KorvaneMediation
