@@ -35,6 +35,8 @@ struct SimOptions {
     std::optional<int> level;
     /// A touch script replayed from the start of the mission.
     std::string input;
+    /// Ad requests to make: "FORMAT:PLACEMENT@SECONDS" (see sim_ads.h).
+    std::vector<std::string> showAds;
 };
 
 struct PlayOptions {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/sim_ads.h"
 #include "platform/core/date_time.h"
 
 namespace {
@@ -140,6 +141,16 @@ int main(int argc, char** argv) {
     simCmd->add_flag("--quiet", sim.quiet, "Print only scene loads");
     simCmd->add_flag("--calls", sim.showCalls,
                      "Print every call the service stand-ins receive, with its game time");
+    simCmd
+        ->add_option("--show-ad", sim.showAds,
+                     "Make an ad request at a game time: FORMAT:PLACEMENT@SECONDS, FORMAT one of "
+                     "rewarded, interstitial, rewarded_interstitial, banner (repeatable)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                std::string error;
+                return app::ParseAdRequest(text, error) ? std::string() : error;
+            },
+            "REQUEST"));
     simCmd->add_flag("--kit-log", sim.kitLog,
                      "Show the kit's verbose log (as the remote \"ShowVerbose\" would)");
     int level = 0;
@@ -195,6 +206,17 @@ int main(int argc, char** argv) {
     eventsCmd->add_option("--service", eventsService, "Only this service's outbox")
         ->check(kNotEmpty);
 
+    double adsTimeout = 5;
+    auto* adsCmd = cli.add_subcommand(
+        "ads",
+        "Per network, format and placement: requests, fills, time-outs, shows, rewards, "
+        "paid impressions and revenue, from the data directory");
+    adsCmd
+        ->add_option("--timeout", adsTimeout,
+                     "Seconds after which an unanswered request counts as timed out")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 86400.0));
+
     try {
         std::vector<std::string> args = ProtectPrefsWords(argc, argv);
         std::reverse(args.begin(), args.end());  // CLI11 takes them last word first
@@ -240,6 +262,7 @@ int main(int argc, char** argv) {
             if (*setCmd) return app::RunPrefsSet(global, key, type, value);
         }
         if (*contentCmd) return app::RunContentCheck(global);
+        if (*adsCmd) return app::RunAds(global, adsTimeout);
         if (*eventsCmd)
             return app::RunEvents(
                 global, eventsService.empty() ? std::nullopt : std::optional(eventsService));

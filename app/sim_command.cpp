@@ -8,6 +8,7 @@
 
 #include "app/background_timeline.h"
 #include "app/commands.h"
+#include "app/sim_ads.h"
 #include "game/core/gameplay_scenes.h"
 #include "game/core/start_options.h"
 #include "game/game_components.h"
@@ -130,6 +131,12 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
     };
     // The run's timeline counts the background too; no frames run there, but the device's clock
     // goes on.
+    std::vector<AdRequestPlan> adPlans;
+    for (const std::string& text : options.showAds) {
+        std::string error;
+        if (auto plan = ParseAdRequest(text, error)) adPlans.push_back(*plan);
+    }
+    SimAds ads(engine, std::move(adPlans), options.kitLog || !options.showAds.empty());
     double timeline = 0;
     double backgroundSince = 0;
     bool background = false;
@@ -155,6 +162,7 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
         } else {
             engine.Tick(frame);
             showCalls();
+            ads.AfterFrame();
             done = reached();
         }
         timeline += frame;
