@@ -72,6 +72,8 @@ int RunPrefsGet(const GlobalOptions& global, const std::string& key);
 int RunPrefsSet(const GlobalOptions& global, const std::string& key, const std::string& type,
                 const std::string& value);
 int RunContentCheck(const GlobalOptions& global);
+/// `sniper ads`: the ad traffic of the data directory.
+int RunAds(const GlobalOptions& global, double timeoutSeconds);
 int RunEvents(const GlobalOptions& global, const std::optional<std::string>& service);
 
 /// The content folder: `share/sniper` beside an installed executable, else the source tree's.

@@ -45,7 +45,7 @@ void SimAds::AfterFrame() {
 
 void SimAds::Request(const AdRequestPlan& plan) {
     using namespace KorvaneMediation;
-    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    CustomAdsScript* facade = CustomAdsScript::Class(engine_).Instance.get();
     fmt::print("t={:.3f} sim: {} request at {}{}\n", engine_.time().time(), plan.format,
                plan.placement, facade ? "" : " (no facade: skipped)");
     if (!facade) return;

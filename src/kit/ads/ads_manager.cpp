@@ -145,6 +145,16 @@ bool AdsManager::IsSplashInterstitialLoaded() const {
     return admob && admob->IsSplashInterstitialLoaded();
 }
 
+bool AdsManager::IsMaxVideoLoaded() const {
+    const MaxManager* max = maxAds.get();
+    return max && max->IsVideoLoaded();
+}
+
+bool AdsManager::IsMaxInterstitialLoaded() const {
+    const MaxManager* max = maxAds.get();
+    return max && max->IsInterstitialLoaded();
+}
+
 bool AdsManager::IsSplashAdShownNow() const {
     return KitFlags::Of(engine()).IsSplashAdShown.load();
 }

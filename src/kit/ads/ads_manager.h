@@ -22,6 +22,7 @@
 
 #include "kit/ads/admob/admob_manager.h"
 #include "kit/ads/max/max_manager.h"
+#include "kit/ads/pause_ads_port.h"
 #include "kit/facade/kit_enums.h"
 #include "kit/startup/kit_start_ports.h"
 #include "platform/engine/routine.h"
@@ -35,7 +36,7 @@ namespace KorvaneMediation {
 
 class SDKManager;
 
-class AdsManager : public AdsManagerStartPort {
+class AdsManager : public AdsManagerStartPort, public PauseAdsPort {
 public:
     /// Stored key: ads removed (banner, interstitial, app-open, rewarded interstitial).
     static constexpr std::string_view kRemoveAdsKey = "RemoveAds";
@@ -74,9 +75,9 @@ public:
     double AdTimeExtraForUse() const { return AdTimeExtra; }
     bool IsInterstitialLoaded() const override;
     bool IsVideoLoaded() const override;
-    bool IsRewardedInterstitialLoaded() const;
-    bool IsAppOpenLoaded() const;
-    bool IsSplashInterstitialLoaded() const;
+    bool IsRewardedInterstitialLoaded() const override;
+    bool IsAppOpenLoaded() const override;
+    bool IsSplashInterstitialLoaded() const override;
 
     // Loading.
     /// Starts the loading routine: the wait for the networks, then StartRequestingAds.
@@ -91,7 +92,7 @@ public:
     void ShowSplashAd(int sessionnumber, bool serverValue) override;
     /// Sets IsSplashAdShown (a timed call 1 s after the splash step).
     void SplashAdIsShown();
-    void ShowAppOpen();
+    void ShowAppOpen() override;
     void ShowBanners(BannerType bannerType, BannerPosition bannerPosition,
                      BannerPosition mrecPosition) override;
     void ShowBanner(bool status, BannerPosition adPosition);
@@ -102,10 +103,11 @@ public:
                          bool _resettimer) override;
     void ShowRewardedVideo(std::string_view Placement,
                            std::function<void()> RewardCallBack) override;
-    void ShowRewardedInterstitial(std::string_view Placement, std::function<void()> RewardCallBack);
-    void ShowOnlyMaxInterstitialForApplicationPauseAD(std::string_view placement);
-    void ShowOnlyMaxRewardedVideoForApplicationPauseAD(std::string_view Placement,
-                                                       std::function<void()> RewardCallBack);
+    void ShowRewardedInterstitial(std::string_view Placement,
+                                  std::function<void()> RewardCallBack) override;
+    void ShowOnlyMaxInterstitialForApplicationPauseAD(std::string_view placement) override;
+    void ShowOnlyMaxRewardedVideoForApplicationPauseAD(
+        std::string_view Placement, std::function<void()> RewardCallBack) override;
 
     // The interstitial timer.
     void ResetTimerOnStartAdTime() override;
@@ -117,6 +119,10 @@ public:
     bool DeviceAbove2GBSwitch() const override { return DeviceAbove2GB; }
     AdMobManagerStartPort* AdmobManagerForStart() override { return AdmobManager.get(); }
     MaxManagerStartPort* MaxManagerForStart() override { return maxAds.get(); }
+    bool IsAdShowingNow() const override { return IsAdShowing(engine()); }
+    bool IsAdsRemovedNow() const override { return IsAdsRemoved(engine()); }
+    bool IsMaxVideoLoaded() const override;
+    bool IsMaxInterstitialLoaded() const override;
 
     void Update() override;
     void Fields(platform::FieldVisitor& v) override;

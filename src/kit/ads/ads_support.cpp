@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "kit/analytics/analytics_manager.h"
 #include "kit/utilities/print.h"
+#include "platform/core/guarded_call.h"
 
 namespace KorvaneMediation {
 
@@ -17,17 +17,10 @@ double RetryDelaySeconds(int attempt) {
 
 bool ReportedStep(platform::Engine& engine, std::string_view prefix,
                   const std::function<void()>& body) {
-    std::string failure;
-    try {
-        body();
-        return true;
-    } catch (const std::exception& e) {
-        failure = e.what();
-    } catch (...) {
-        failure = "unknown exception";
-    }
-    AnalyticsManager::Of(engine).SendErrorsEvent(std::string(prefix) + failure);
-    return false;
+    AnalyticsManager& router = AnalyticsManager::Of(engine);
+    return platform::GuardedCall(body, [&](std::string_view failure) {
+        router.SendErrorsEvent(std::string(prefix) + std::string(failure));
+    });
 }
 
 void AdsLog(platform::Engine& engine, std::initializer_list<std::string_view> parts) {

@@ -1,8 +1,8 @@
 #include "kit/ads/full_screen_show.h"
 
-#include <exception>
-#include <string>
 #include <utility>
+
+#include "platform/core/guarded_call.h"
 
 namespace KorvaneMediation {
 
@@ -38,15 +38,10 @@ void FullScreenShow::Pay(const std::function<void(std::string_view)>& onFailure)
     listeners_.clear();
     for (const auto& listener : listeners) {
         if (!listener) continue;
-        try {
-            listener();
-        } catch (const std::exception& e) {
-            if (onFailure) onFailure(e.what());
-            return;
-        } catch (...) {
-            if (onFailure) onFailure("unknown exception");
-            return;
-        }
+        const bool ran = platform::GuardedCall(listener, [&](std::string_view failure) {
+            if (onFailure) onFailure(failure);
+        });
+        if (!ran) return;
     }
 }
 
