@@ -196,6 +196,10 @@ struct MisbehaviourCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const MisbehaviourCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::vector<MisbehaviourCase> MisbehaviourCases() {
     AdMisbehaviour twice, closeTwice, afterClose, never, late;
     twice.rewardTwice = true;

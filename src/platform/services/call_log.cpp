@@ -3,6 +3,8 @@
 #include <algorithm>
 #include "platform/core/enum_names.h"
 
+#include "platform/core/log.h"
+
 namespace platform {
 
 namespace {
@@ -22,10 +24,11 @@ std::string_view ThreadKindName(ThreadKind kind) {
 
 namespace fs = std::filesystem;
 
-void CallLog::PersistTo(const fs::path& dataDir, std::vector<std::string> services) {
+void CallLog::PersistTo(const fs::path& dataDir, std::vector<std::string> services, Log* log) {
     std::lock_guard lock(mutex_);
     dir_ = dataDir / "calls";
     persisted_ = std::move(services);
+    log_ = log;
 }
 
 fs::path CallLog::FileFor(const fs::path& dataDir, std::string_view service) {
@@ -49,21 +52,24 @@ void CallLog::Persist(const CallRecord& record) {
         std::find(persisted_.begin(), persisted_.end(), record.service) == persisted_.end())
         return;
     auto it = files_.find(record.service);
+    std::string text;
     if (it == files_.end()) {
         std::error_code ec;
         fs::create_directories(dir_, ec);
         it = files_
                  .emplace(record.service,
-                          std::ofstream(dir_ / (record.service + ".jsonl"), std::ios::app))
+                          std::make_unique<AppendFile>(dir_ / (record.service + ".jsonl")))
                  .first;
         CallRecord start;
         start.service = record.service;
         start.call = std::string(kRunStarted);
-        it->second << ToJson(start).dump() << '\n';
+        text = ToJson(start).dump() + '\n';
     }
-    it->second << ToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-               << '\n';
-    it->second.flush();
+    // One write per record: a killed run keeps every call it made.
+    text += ToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text.push_back('\n');
+    AppendFile& file = *it->second;
+    if (!file.Append(text) && log_) log_->ReportLostWrites(file.path().string(), file.error());
 }
 
 void CallLog::Add(CallRecord record) {

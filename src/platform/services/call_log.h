@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -22,7 +22,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/append_file.h"
+
 namespace platform {
+
+class Log;
 
 /// Which thread a call came from or an answer ran on.
 enum class ThreadKind {
@@ -58,8 +62,10 @@ public:
 
     explicit CallLog(size_t capacity = 100000) : capacity_(capacity) {}
 
-    /// Also appends the records of `services` to their files under `<dataDir>/calls/`.
-    void PersistTo(const std::filesystem::path& dataDir, std::vector<std::string> services);
+    /// Also appends the records of `services` to their files under `<dataDir>/calls/`; a line
+    /// that does not reach its file is reported to `log`.
+    void PersistTo(const std::filesystem::path& dataDir, std::vector<std::string> services,
+                   Log* log);
     /// The call file of one service under `dataDir`.
     static std::filesystem::path FileFor(const std::filesystem::path& dataDir,
                                          std::string_view service);
@@ -88,7 +94,8 @@ private:
     uint64_t total_ = 0;
     std::filesystem::path dir_;
     std::vector<std::string> persisted_;
-    std::map<std::string, std::ofstream, std::less<>> files_;
+    std::map<std::string, std::unique_ptr<AppendFile>, std::less<>> files_;
+    Log* log_ = nullptr;
 };
 
 }  // namespace platform

@@ -27,7 +27,8 @@ Services::Services(Engine& engine) : EngineModule(engine) {
     if (!engine.config().dataDir.empty())
         context_->calls().PersistTo(engine.config().dataDir,
                                     {std::string(service_names::kFirstAdNetwork),
-                                     std::string(service_names::kMediationNetwork)});
+                                     std::string(service_names::kMediationNetwork)},
+                                    &engine.log());
     standIns_ = std::make_unique<ServiceStandIns>(*context_);
     // The host's UI thread is the one the dialogue's answers go to.
     uiThread_ = &engine.Module<AndroidHost>().uiThread();
