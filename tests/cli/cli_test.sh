@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Exercises the sniper executable the way a person would: exit codes, prefs round trip, content
-# check, a headless run that reaches the main menu, and the data directory lock.
+# check, a headless run that reaches the main menu, the data directory lock, and a rewarded ad
+# request with its row in the ads report.
 set -u
 sniper="$1"
 content="$2"
@@ -37,5 +38,10 @@ check 2 "resume without a pause" "$sniper" sim --resume-at 2 --seconds 0.1
 check 0 "pause and resume" "$sniper" --data-dir "$dir/p" sim --pause-at 1 --resume-at 2.5 --seconds 3
 grep -q "app back to the foreground after 1.5 s" "$dir/out" || { echo "FAIL: sim --resume-at printed no resume line"; cat "$dir/out"; fail=1; }
 check 0 "content check" "$sniper" --content "$content" content check
+check 2 "ad request without its time" "$sniper" sim --show-ad rewarded:OnRevive --seconds 0.1
+check 0 "rewarded request" "$sniper" --data-dir "$dir/a" --content "$content" sim --quiet --seconds 16 --show-ad rewarded:OnRevive@12
+grep -q "reward callback ran for OnRevive" "$dir/out" || { echo "FAIL: sim --show-ad paid no reward"; cat "$dir/out"; fail=1; }
+check 0 "ads report" "$sniper" --data-dir "$dir/a" ads
+grep -q "^OnRevive .* 1 .* 1 .* 1" "$dir/out" || { echo "FAIL: sniper ads shows no OnRevive row"; cat "$dir/out"; fail=1; }
 if [ $fail -eq 0 ]; then echo "cli: all passed"; fi
 exit $fail
