@@ -2,7 +2,6 @@
 // paid impression from the network's event to the four analytics services.
 #include <benchmark/benchmark.h>
 
-#include "kit/ads/ads_flags.h"
 #include "kit/ads/ads_manager.h"
 #include "kit/analytics/appmetrica_analytics.h"
 #include "kit/facade/kit_flags.h"
@@ -73,7 +72,7 @@ void BM_AdRequestCycle(benchmark::State& state) {
         }
         const int before = paid;
         k.ads->ShowRewardedVideo("OnRevive", [&paid] { ++paid; });
-        while (paid == before || AdsFlags::Of(k.engine).IsAdShowing) {
+        while (paid == before || AdsManager::Class(k.engine).IsAdShowing) {
             k.engine.Tick(0.1);
             ++frames;
         }

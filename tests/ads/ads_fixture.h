@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kit/ads/ads_flags.h"
+#include "kit/ads/ads_manager.h"
 #include "kit/facade/kit_flags.h"
 #include "kit/startup/sdk_manager.h"
 #include "platform/engine/engine.h"
@@ -40,7 +40,7 @@ protected:
     /// Runs frames until `done` or `seconds` have passed; false on time-out.
     bool RunUntil(const std::function<bool()>& done, double seconds = 10);
 
-    bool showing() { return KorvaneMediation::AdsFlags::Of(engine).IsAdShowing; }
+    bool showing() { return KorvaneMediation::AdsManager::Class(engine).IsAdShowing; }
     /// Game times of the calls `call` a network received for `format` (its own name).
     std::vector<double> CallTimes(std::string_view service, std::string_view call,
                                   std::string_view format);

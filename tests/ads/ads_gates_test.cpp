@@ -103,7 +103,7 @@ TEST_P(Gates, ARequestShowsOnlyWhenItsGatesAreOpen) {
             kit.sdk->REVIEW_BOOL = true;
             break;
         case Gate::Showing:
-            AdsFlags::Of(engine).IsAdShowing = true;
+            AdsManager::Class(engine).IsAdShowing = true;
             break;
     }
     Frames(1);

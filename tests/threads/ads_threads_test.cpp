@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "kit/ads/ads_flags.h"
+#include "kit/ads/ads_manager.h"
 #include "kit/facade/kit_flags.h"
 #include "platform/engine/engine.h"
 #include "platform/services/service_stand_ins.h"
@@ -68,7 +68,7 @@ TEST(AdsThreads, RewardsAndPaidImpressionsFromNetworkThreadsWhileTheMainThreadSh
     int shows = 0, paid = 0;
     for (int frame = 0; frame < 1500; ++frame) {
         t.engine.RunFrames(1);
-        if (AdsFlags::Of(t.engine).IsAdShowing) {
+        if (AdsManager::Class(t.engine).IsAdShowing) {
             if (frame % 7 == 0) t.services.adSurface().Close(frame % 2 == 0);
             continue;
         }
@@ -90,7 +90,7 @@ TEST(AdsThreads, RewardsAndPaidImpressionsFromNetworkThreadsWhileTheMainThreadSh
                 t.kit.ads->ShowIntersitial("GameOver", InterstitialType::Mediation, false, false);
                 break;
         }
-        shows += AdsFlags::Of(t.engine).IsAdShowing;
+        shows += AdsManager::Class(t.engine).IsAdShowing;
     }
     t.services.Quiesce();
     t.engine.RunFrames(120);
@@ -128,10 +128,10 @@ TEST(AdsThreads, ForeignThreadsRaisingTheChannelsWhileTheMainThreadShows) {
     int paid = 0, asked = 0;
     for (int frame = 0; frame < 600; ++frame) {
         t.engine.RunFrames(1);
-        if (!AdsFlags::Of(t.engine).IsAdShowing) {
+        if (!AdsManager::Class(t.engine).IsAdShowing) {
             t.kit.max->LoadRewardedAd();
             t.kit.ads->ShowRewardedVideo("P" + std::to_string(frame % 5), [&] { ++paid; });
-            asked += AdsFlags::Of(t.engine).IsAdShowing;
+            asked += AdsManager::Class(t.engine).IsAdShowing;
         }
     }
     stop = true;

@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "kit/ads/ads_flags.h"
 #include "kit/ads/ads_support.h"
 #include "kit/facade/kit_flags.h"
 #include "kit/startup/device_access.h"
@@ -85,7 +84,7 @@ bool AdsManager::IsAdsRemoved(platform::Engine& engine) {
 }
 
 bool AdsManager::IsAdShowing(platform::Engine& engine) {
-    return AdsFlags::Of(engine).IsAdShowing;
+    return Class(engine).IsAdShowing;
 }
 
 int AdsManager::SystemMemory() const {

@@ -2,7 +2,7 @@
 // request. It sits between the facade and the two networks' format managers (AdMobManager for
 // the first network, MaxManager for the second), owns the interstitial timer and the splash-ad
 // step of the start-up, and applies the gates every request passes: ads removed, the review
-// switch, the device's memory and the class-wide IsAdShowing (AdsFlags).
+// switch, the device's memory and the class-wide IsAdShowing.
 //
 // Loading at start: once the networks it may use are up, one request at a time in the order of
 // AdsLoadingOrder, each waiting for its format's first answer or for its own time-out; a time-out
@@ -25,6 +25,7 @@
 #include "kit/ads/pause_ads_port.h"
 #include "kit/facade/kit_enums.h"
 #include "kit/startup/kit_start_ports.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/routine.h"
 #include "platform/math/vector.h"
 
@@ -38,6 +39,17 @@ class SDKManager;
 
 class AdsManager : public AdsManagerStartPort, public PauseAdsPort {
 public:
+    struct ClassState {
+        /// A full-screen ad is on screen: set by a format before its network's show call, cleared
+        /// 1 s after the ad closes, fails to open or grants its reward. The one guard against two
+        /// full-screen ads at once (main thread).
+        bool IsAdShowing = false;
+    };
+    /// The class-level state, one per engine.
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
+
     /// Stored key: ads removed (banner, interstitial, app-open, rewarded interstitial).
     static constexpr std::string_view kRemoveAdsKey = "RemoveAds";
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kit/ads/ads_flags.h"
+#include "kit/ads/ads_manager.h"
 #include "kit/analytics/analytics_manager.h"
 #include "kit/utilities/print.h"
 #include "platform/device/wall_clock.h"
@@ -34,7 +34,7 @@ void AdmobAppOpenScript::OnLoadedAd() {
 bool AdmobAppOpenScript::ShowIfReady(std::string_view showPlacement,
                                      std::function<void()>& action) {
     const bool fresh = UtcNowMilliseconds() - loadTime < kExpiryMilliseconds;
-    if (!ad_ || !fresh || AdsFlags::Of(engine()).IsAdShowing) return false;
+    if (!ad_ || !fresh || AdsManager::Class(engine()).IsAdShowing) return false;
     AdsLog(engine(), {Print::adcall, adName + " shown"});
     ReportedStep(engine(),
                  "Error On ShowOpenAd: ", [&] { StartShow(showPlacement, std::move(action)); });
@@ -44,7 +44,7 @@ bool AdmobAppOpenScript::ShowIfReady(std::string_view showPlacement,
 void AdmobAppOpenScript::LogNotReady() const {
     const bool fresh = ad_ && UtcNowMilliseconds() - loadTime < kExpiryMilliseconds;
     AdsLog(engine(), {Print::adcall, adName + " not available", "IsAdAvailable", BoolText(fresh),
-                      "isShowingAd", BoolText(AdsFlags::Of(engine()).IsAdShowing)});
+                      "isShowingAd", BoolText(AdsManager::Class(engine()).IsAdShowing)});
 }
 
 void AdmobAppOpenScript::OnClosed() {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "kit/ads/ads_flags.h"
+#include "kit/ads/ads_manager.h"
 #include "kit/ads/ads_support.h"
 #include "kit/analytics/analytics_manager.h"
 #include "kit/analytics/paid_ad_records.h"
@@ -108,7 +108,7 @@ platform::FirstAdSize AdmobBannerScript::Size() const {
 }
 
 bool& AdmobBannerScript::ShowingFlag() const {
-    return AdsFlags::Of(engine()).AdmobSimpleBannerIsShowing;
+    return AdmobBannerScript::Class(engine()).SimpleBannerIsShowing;
 }
 
 void AdmobBannerScript::LogShown(std::string_view position) const {
@@ -124,7 +124,7 @@ AdmobBannerViewScript::PaidReport AdmobBannerScript::PaidReporter() const {
 // ---- the square banner -----------------------------------------------------------------------
 
 bool& AdmobSqaureBannerScript::ShowingFlag() const {
-    return AdsFlags::Of(engine()).AdmobSqaureBannerIsShowing;
+    return AdmobSqaureBannerScript::Class(engine()).SqaureBannerIsShowing;
 }
 
 void AdmobSqaureBannerScript::LogShown(std::string_view position) const {

@@ -10,6 +10,7 @@
 
 #include "kit/ads/admob/admob_format_script.h"
 #include "kit/facade/kit_enums.h"
+#include "platform/engine/class_level.h"
 #include "platform/math/vector.h"
 #include "platform/services/first_ad_network.h"
 
@@ -59,6 +60,14 @@ private:
 /// The plain banner: anchored adaptive of full width, or the standard 320x50.
 class AdmobBannerScript : public AdmobBannerViewScript {
 public:
+    struct ClassState {
+        /// The kit has shown the banner and not hidden it since.
+        bool SimpleBannerIsShowing = false;
+    };
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
+
     /// Set by AdMobManager.LoadBanner before loading.
     BannerSize _bannersize = BannerSize::Adaptive;
 
@@ -83,6 +92,14 @@ protected:
 /// The square banner: the 300x250 medium rectangle, made at the top.
 class AdmobSqaureBannerScript : public AdmobBannerViewScript {
 public:
+    struct ClassState {
+        /// The kit has shown the square banner and not hidden it since.
+        bool SqaureBannerIsShowing = false;
+    };
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
+
     /// Destroys the view (the class's own name for Destroy).
     void Detroy() { Destroy(); }
 

@@ -1,6 +1,6 @@
 #include "kit/ads/admob/admob_format_script.h"
 
-#include "kit/ads/ads_flags.h"
+#include "kit/ads/ads_manager.h"
 #include "kit/ads/ads_support.h"
 #include "kit/analytics/analytics_manager.h"
 #include "kit/analytics/impression_revenue_batch.h"
@@ -25,7 +25,7 @@ void AdmobFormatScript::CommonFields(platform::FieldVisitor& v, std::string_view
 }
 
 void AdmobFormatScript::DisableAdsShowingBool() {
-    AdsFlags::Of(engine()).IsAdShowing = false;
+    AdsManager::Class(engine()).IsAdShowing = false;
 }
 
 void AdmobFormatScript::ScheduleRetry() {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "kit/ads/ads_flags.h"
+#include "kit/ads/ads_manager.h"
 #include "kit/analytics/analytics_manager.h"
 #include "kit/analytics/paid_ad_records.h"
 #include "kit/facade/custom_ads_script.h"
@@ -112,14 +112,14 @@ void AdmobFullScreenScript::Show(std::string_view showPlacement, std::function<v
 bool AdmobFullScreenScript::ShowIfReady(std::string_view showPlacement,
                                         std::function<void()>& action) {
     const bool canShow = ad_->CanShowAd();
-    if (!canShow || AdsFlags::Of(engine()).IsAdShowing) return false;
+    if (!canShow || AdsManager::Class(engine()).IsAdShowing) return false;
     StartShow(showPlacement, std::move(action));
     return true;
 }
 
 void AdmobFullScreenScript::StartShow(std::string_view showPlacement,
                                       std::function<void()> action) {
-    AdsFlags::Of(engine()).IsAdShowing = true;
+    AdsManager::Class(engine()).IsAdShowing = true;
     placement = std::string(showPlacement);
     link_->placement.Set(placement);
     const uint64_t serial = show_.Begin(std::move(action));

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "kit/ads/ads_flags.h"
+#include "kit/ads/ads_manager.h"
 #include "kit/ads/ads_support.h"
 #include "kit/analytics/analytics_manager.h"
 #include "kit/analytics/paid_ad_records.h"
@@ -98,7 +98,7 @@ void MaxBannerScript::Load() {
 }
 
 bool& MaxBannerScript::ShowingFlag() const {
-    return AdsFlags::Of(engine()).MaxSimpleBannerIsShowing;
+    return MaxBannerScript::Class(engine()).SimpleBannerIsShowing;
 }
 
 void MaxBannerScript::LogLoadFailed(platform::MediationErrorCode code) const {
@@ -118,7 +118,7 @@ void MaxSqaureBannerScript::Load() {
 }
 
 bool& MaxSqaureBannerScript::ShowingFlag() const {
-    return AdsFlags::Of(engine()).MaxSqaureBannerIsShowing;
+    return MaxSqaureBannerScript::Class(engine()).SqaureBannerIsShowing;
 }
 
 void MaxSqaureBannerScript::LogLoadFailed(platform::MediationErrorCode code) const {

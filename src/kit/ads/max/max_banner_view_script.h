@@ -8,6 +8,7 @@
 
 #include "kit/ads/max/max_format_script.h"
 #include "kit/facade/kit_enums.h"
+#include "platform/engine/class_level.h"
 #include "platform/math/vector.h"
 
 namespace KorvaneMediation {
@@ -45,6 +46,14 @@ private:
 
 class MaxBannerScript : public MaxBannerViewScript {
 public:
+    struct ClassState {
+        /// The kit has shown the banner and not hidden it since.
+        bool SimpleBannerIsShowing = false;
+    };
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
+
     /// Set by MaxManager.LoadBanner before loading.
     BannerSize _bannersize = BannerSize::Adaptive;
 
@@ -68,6 +77,14 @@ protected:
 
 class MaxSqaureBannerScript : public MaxBannerViewScript {
 public:
+    struct ClassState {
+        /// The kit has shown the medium rectangle and not hidden it since.
+        bool SqaureBannerIsShowing = false;
+    };
+    static ClassState& Class(platform::Engine& engine) {
+        return platform::ClassLevel<ClassState>(engine);
+    }
+
     /// Makes the medium rectangle at the bottom centre.
     void Load();
 

@@ -1,6 +1,6 @@
 #include "kit/ads/max/max_format_script.h"
 
-#include "kit/ads/ads_flags.h"
+#include "kit/ads/ads_manager.h"
 #include "kit/analytics/analytics_manager.h"
 #include "kit/analytics/impression_revenue_batch.h"
 #include "kit/analytics/paid_ad_records.h"
@@ -24,7 +24,7 @@ void MaxFormatScript::CommonFields(platform::FieldVisitor& v) {
 }
 
 void MaxFormatScript::DisableAdsShowingBool() {
-    AdsFlags::Of(engine()).IsAdShowing = false;
+    AdsManager::Class(engine()).IsAdShowing = false;
 }
 
 bool MaxFormatScript::NetworkInitialized() const {

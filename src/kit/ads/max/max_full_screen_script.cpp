@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "kit/ads/ads_flags.h"
+#include "kit/ads/ads_manager.h"
 #include "kit/analytics/analytics_manager.h"
 #include "kit/analytics/paid_ad_records.h"
 #include "kit/facade/custom_ads_script.h"
@@ -31,7 +31,7 @@ bool MaxFullScreenScript::IsLoaded() const {
 void MaxFullScreenScript::Show(std::string_view showPlacement, std::function<void()> action) {
     if (!network().IsAdReady(Format(), ADID)) return;
     LogShowing();
-    AdsFlags::Of(engine()).IsAdShowing = true;
+    AdsManager::Class(engine()).IsAdShowing = true;
     placement = std::string(showPlacement);
     snapshot_->Set(placement);
     const uint64_t serial = show_.Begin(std::move(action));
