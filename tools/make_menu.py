@@ -212,8 +212,8 @@ def header():
                 size=[1280, 80]))
     o.append(ui("goldIcon", "GoldIcon", "header", [image("icon_gold", blocks=False)],
                 pos=[420, 0], size=[50, 50]))
-    o.append(ui("goldText", "GoldText", "header", [text("0", 32, GOLD)], pos=[530, 0],
-                size=[160, 50]))
+    o.append(ui("goldText", "GoldText", "header", [text("0", 32, GOLD)], pos=[505, 0],
+                size=[130, 50]))
     o += label_button("freeCoinsBtn", "FreeCoinsButton", "header", "+1000 FREE",
                       [call(MENU, "MainMenuManager_script", "ShowRewardedVideo")],
                       pos=[-520, 0], size=[220, 60], sprite="btn_free_coins", font=24)
