@@ -125,5 +125,21 @@ TEST(MenuFlow, ATrialGunLastsExactlyOneMissionStart) {
     EXPECT_EQ(game.MissionLoadout()->Gunid, 0);
 }
 
+TEST(MenuFlow, ATryVideoServedByTheGamesOwnAdsLendsTheGunForTheNextMission) {
+    MenuGame game([](platform::KeyValueStore& prefs) { Installed(prefs, 1, 0); },
+                  /*realAds=*/true);
+    ASSERT_TRUE(game.RunUntilScene(kMainMenu));
+    game.engine.RunFor(10.0);  // the networks load their videos
+    game.Tap(kMain + "/GunsButton");
+    game.Tap(kGuns + "/NextButton");
+    game.Tap(kGuns + "/NextButton");
+    game.Tap(kGuns + "/BuyButton/VideoButton");
+    EXPECT_EQ(game.Stored("TryGun", 0), 0) << "nothing while the video plays";
+    ASSERT_TRUE(game.RunUntilMission(60)) << "the video ends and its reward starts the mission";
+    EXPECT_EQ(game.MissionLoadout()->Gunid, 2);
+    EXPECT_EQ(game.Stored("TryGun"), 0);
+    EXPECT_EQ(game.Stored("D_GunBtns_2"), 0);
+}
+
 }  // namespace
 }  // namespace menu_test

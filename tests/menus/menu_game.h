@@ -63,7 +63,10 @@ public:
 
 struct MenuGame {
     /// Runs the first scene; `before` writes stored keys as an earlier run left them.
-    explicit MenuGame(const std::function<void(platform::KeyValueStore&)>& before = {})
+    /// With `realAds` the game's own ads manager and the stand-in networks serve the videos
+    /// (they finish and reward by themselves, as the default scenario says).
+    explicit MenuGame(const std::function<void(platform::KeyValueStore&)>& before = {},
+                      bool realAds = false)
         : engine(Config()) {
         game::RegisterGameComponents(engine.registry());
         // The stand-ins answer on their own threads; each frame waits for what is due, so a
@@ -73,7 +76,7 @@ struct MenuGame {
         engine.scenes().LoadScene(0);
         engine.Tick(1.0 / 60);
         auto* sdk = engine.FindObjectOfType<KorvaneMediation::SDKManager>(true);
-        if (sdk) {
+        if (sdk && !realAds) {
             auto& ads = sdk->gameObject().AddComponent<RewardingAds>();
             sdk->adsManager = platform::RefTo(ads);
             this->ads = &ads;

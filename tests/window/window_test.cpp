@@ -188,7 +188,8 @@ TEST(Window, InAMissionTheScopeIsUpWithTheEnemyNearTheCrosshairAfterTheDrag) {
     Shot s = Load(kOut / "mission-scope.png");
     int scene = s.side.value("scene", -1);
     ASSERT_TRUE(scene >= 2 && scene != 37) << "the mission's environment is loaded, not " << scene;
-    ASSERT_NE(Item(s, "Player/PlayerControls/PlayControls/ScopeOverlay"), nullptr) << "the scope is up";
+    ASSERT_NE(Item(s, "Player/PlayerControls/PlayControls/ScopeOverlay"), nullptr)
+        << "the scope is up";
     const int w = s.image.width, h = s.image.height, cx = w / 2, cy = h / 2;
     for (auto [x, y] : {std::pair{150, 5}, {w - 150, 5}, {150, h - 6}, {w - 150, h - 6}})
         EXPECT_LT(s.at(x, y).lum(), 20) << "corner " << x << "," << y;
