@@ -21,13 +21,14 @@ Design:
   * Routes live in the controller scene (the mission object hands its points to the player rig
     before the environment has loaded), one per layout: an environment of k firing positions
     plays the first k of them and has its own end point.
-  * Difficulty rises with the level: enemies from 1 to 8 (plus a few bonus enemies beside
-    explosives in the larger environments), spare bullets fall from 5 (levels 1 to 5 are
-    unlimited anyway) to 1, coins rise. From level 6 on every mission has at least as many
-    bullets as enemies.
+  * Difficulty rises with the level: firing positions from 1 to 8, and who and what stands at
+    them along the curve of tools/mission_population.py (kinds of enemy, hostages, explosives,
+    heavy objects and chest targets introduced one by one); spare bullets fall from 5 (levels 1
+    to 5 are unlimited anyway) to 1, coins rise. From level 6 on every mission has at least as
+    many bullets as enemies.
   * The mission pieces fill the spawn points and read the move-point details; their components
     (movement, firing, move-point details, spawners) are optional in the scenes and emitted for
-    the type names listed in EMITTED_COMPONENTS, with the template names of SPAWN_TEMPLATES.
+    the type names listed in EMITTED_COMPONENTS.
 
 Usage: tools/make_missions.py [repo_root]   (default: the repository holding this script)
 """
@@ -39,17 +40,21 @@ import sys
 from pathlib import Path
 
 import loadout_content
+import mission_population
 
 # The optional component types the generator writes into the scenes.
-EMITTED_COMPONENTS = {"PlayerMovement", "FiringSystem", "MovePointDetails", "SimpleEnemy"}
+EMITTED_COMPONENTS = {"PlayerMovement", "FiringSystem", "MovePointDetails", "EnemySpwaner_Script",
+                      "HostageSpwaner", "ExplosiveSpawner", "InteractableSpwaner",
+                      "ChestBoxTargetSpawner"}
 
 OLD_SET_MISSIONS = 36
 NEW_SET_MISSIONS = 56
 FIRST_ENV_INDEX = 2
 LAST_ENV_INDEX = 36
 
-# How many environments of each size (firing positions): 35 in all.
-SIZES = {1: 3, 2: 4, 3: 5, 4: 5, 5: 5, 6: 5, 7: 4, 8: 4}
+# How many environments of each size (firing positions): 35 in all, one per population of the
+# difficulty curve (tools/mission_population.py).
+SIZES = mission_population.sizes()
 
 STANDING, CROUCH, PRONE = 0, 1, 2
 
@@ -246,23 +251,9 @@ def details(stance, should_kill, should_run=False, no_delay=False, zoom=15.0):
 # Environments
 
 
-def encounter(k, layout_index):
-    """The enemies, hostages and objects of an environment with k firing positions."""
-    if k <= 2:
-        return {"mode": "OneAfterAnother", "TotalNumberOfEnemys": k, "EnemiesPerMovePoint": [],
-                "IsLastDifferent": False, "hostages": 0, "explosives": 0, "interactables": 0}
-    if k <= 4:
-        return {"mode": "OneAfterAnother", "TotalNumberOfEnemys": k, "EnemiesPerMovePoint": [],
-                "IsLastDifferent": True, "hostages": 0, "explosives": 1, "interactables": 0}
-    if k <= 6:
-        # A batch per firing position; one batch has a bonus enemy beside an explosive.
-        batches = [1] * k
-        batches[(layout_index + 1) % k] = 2
-        return {"mode": "PerMovePoint", "TotalNumberOfEnemys": sum(batches),
-                "EnemiesPerMovePoint": batches, "IsLastDifferent": False, "hostages": 1,
-                "explosives": 2, "interactables": 0}
-    return {"mode": "AllAtOnce", "TotalNumberOfEnemys": k + 2, "EnemiesPerMovePoint": [],
-            "IsLastDifferent": False, "hostages": 2, "explosives": 2, "interactables": 1}
+def encounter(k, j):
+    """The enemies, hostages and objects of the j-th environment with k firing positions."""
+    return mission_population.encounter(k, j)
 
 
 def make_route(layout, k):
@@ -286,39 +277,17 @@ def make_route(layout, k):
             "enemyPoints": enemies, "end": end}
 
 
-def spawn_points(layout, k, enc, rnd):
-    """Spawn positions: enemies at the faced positions (bonus ones beside them), hostages and
-    explosives among the enemies, a heavy object over the last group, the chest on a roof."""
-    targets = layout["targets"][:k]
-    enemy = [vec(*t) for t in targets]
-    extra = enc["TotalNumberOfEnemys"] - k
-    if enc["mode"] == "PerMovePoint":
-        # Points are used in order, batch after batch.
-        enemy = []
-        for i, n in enumerate(enc["EnemiesPerMovePoint"]):
-            tx, ty, tz = targets[i]
-            for j in range(n):
-                enemy.append(vec(tx + 2.5 * j, ty, tz + 1.5 * j))
-    else:
-        for j in range(extra):
-            tx, ty, tz = targets[(j * 3 + 1) % k]
-            enemy.append(vec(tx + 3, ty, tz + 2))
-    hostages = []
-    for j in range(enc["hostages"]):
-        tx, ty, tz = targets[(j * 2 + 1) % k]
-        hostages.append(vec(tx - 2.5, ty, tz + 1))
-    explosives = []
-    for j in range(max(enc["explosives"], 1)):
-        tx, ty, tz = targets[(j * 2 + k // 2) % k]
-        explosives.append(vec(tx + 1.5, ty, tz - 2.0))
-    interactables = []
-    for j in range(max(enc["interactables"], 1)):
-        tx, ty, tz = targets[-1 - j % k]
-        interactables.append(vec(tx, ty + 8, tz))
-    b = layout["buildings"][rnd.randrange(len(layout["buildings"]))]
-    chest = vec(b[0], b[4] + 0.5, b[1])
-    return {"enemy": enemy, "hostages": hostages, "explosives": explosives,
-            "interactables": interactables, "chest": chest}
+def spawn_points(layout, k, enc):
+    """Spawn points of every kind, and the firing position each belongs to."""
+    stations = [(x, 0.0, z) for (x, z, _) in layout["stations"][:k]]
+    boxes = solids(layout)
+
+    def visible(i, aim):
+        eye = eye_at(layout["stations"][i])
+        return not any(segment_hits_box(eye, aim, *b) for b in boxes)
+
+    return mission_population.spawn_points(layout, stations, layout["targets"][:k], enc, vec,
+                                           visible)
 
 
 def segment_hits_box(a, b, centre, size):
@@ -367,14 +336,26 @@ def clear_sight(layout):
                 break
         targets.append((x, y, z))
     layout["targets"] = targets
+    # A target that stands on nothing gets a rock ledge under it, wide enough for a squad, a
+    # barrel and a hostage beside it.
+    ledges = []
+    for (x, y, z) in targets:
+        on_roof = any(abs(x - bx) < w / 2 and abs(z - bz) < d / 2 and abs(y - h) < 0.05
+                      for (bx, bz, w, d, h) in layout["buildings"] + layout.get("extra", []))
+        if y > 0.05 and not on_roof:
+            ledges.append((x, z + 2.0, 16, 9, y))
+    layout["extra"] = layout.get("extra", []) + ledges
     layout["cover"] = [(x, z, w, d, min(h, COVER_HEIGHT_NEAR if z < 30 else COVER_HEIGHT_FAR))
                        for (x, z, w, d, h) in layout["cover"]]
     layout["extra"] = [(x, z, w, d, min(h, LOW_WALL_HEIGHT)) if w > 50 else (x, z, w, d, h)
                        for (x, z, w, d, h) in layout.get("extra", [])]
-    # The faced enemy and the places beside it where batches and bonus enemies stand.
-    lines = [(eye_at(st), (t[0] + dx, t[1] + AIM_HEIGHT, t[2] + dz))
-             for st, t in zip(layout["stations"], layout["targets"])
-             for dx, dz in ((0, 0), (2.5, 1.5), (3, 2))]
+    # The faced enemy and the places beside it where squads, barrels, hostages and chests stand.
+    lines = []
+    for st, t in zip(layout["stations"], layout["targets"]):
+        across = mission_population._across((st[0], 0, st[1]), t)
+        for s in (0, 1.8, -1.8, 2.4, -2.4, 3.0, -3.0, 4.5, -4.5, 4.8, -4.8):
+            lines.append((eye_at(st), (t[0] + across[0] * s, t[1] + AIM_HEIGHT,
+                                       t[2] + across[2] * s)))
     props = []
     for (kind, x, z, size) in layout["props"]:
         for _ in range(20):
@@ -391,20 +372,21 @@ for _layout in LAYOUTS:
 
 
 def check_sight(env):
-    """Every enemy point can be seen from the firing position that faces it, or from the one
-    facing the nearest enemy point."""
+    """Every object a shot must reach (enemies, barrels, the hanging container's support, the
+    chest) can be seen from its own firing position."""
     layout = next(l for l in LAYOUTS if l["name"] == env["layout"])
     boxes = solids(layout)
     kills = [m for m in env["route"]["movePoints"] if m["details"]["ShouldKill"]]
-    stations = [((m["position"][0], m["position"][2]), t)
-                for m, t in zip(kills, env["route"]["enemyPoints"])]
-    for q in env["spawns"]["points"]["enemy"]:
-        st, _ = min(stations, key=lambda s: math.dist(s[1], q))
-        aim = (q[0], q[1] + AIM_HEIGHT, q[2])
+    stations = [(m["position"][0], m["position"][2]) for m in kills]
+    spawns = env["spawns"]
+    for kind, n, pos, aim in mission_population.aim_points(spawns["points"],
+                                                            spawns["firingPositionOf"],
+                                                            spawns["encounter"]):
         for box in boxes:
-            # The box an enemy stands on does not hide it.
-            if segment_hits_box(eye_at(st), aim, *box):
-                raise SystemExit(f"{env['name']}: the enemy at {q} is hidden by the box {box}")
+            # The box an object stands on does not hide it.
+            if segment_hits_box(eye_at(stations[pos]), aim, *box):
+                raise SystemExit(f"{env['name']}: {kind} {n} at {aim} is hidden from firing "
+                                 f"position {pos + 1} by the box {box}")
 
 
 def plan_environments():
@@ -415,8 +397,8 @@ def plan_environments():
         for j in range(count):
             li = (offset + j) % len(LAYOUTS)
             layout = LAYOUTS[li]
-            rnd = random.Random(index * 7919)
-            enc = encounter(k, li)
+            enc = encounter(k, j)
+            points, at = spawn_points(layout, k, enc)
             name = f"{layout['name']}_{k}"
             envs.append({
                 "buildIndex": index,
@@ -427,17 +409,20 @@ def plan_environments():
                 "route": make_route(layout, k),
                 "spawns": {"enemy": {key: enc[key] for key in
                                      ("mode", "TotalNumberOfEnemys", "EnemiesPerMovePoint",
-                                      "IsLastDifferent")},
+                                      "IsLastDifferent", "Enemys", "LastEnemy")},
                            "TotalNumberOfHostages": enc["hostages"],
                            "TotalNumberOfExplosives": enc["explosives"],
                            "TotalNumberOfInteractables": enc["interactables"],
-                           "points": spawn_points(layout, k, enc, rnd)},
+                           "points": points,
+                           "firingPositionOf": at,
+                           "encounter": enc},
             })
             index += 1
         offset += 3
     assert index - 1 == LAST_ENV_INDEX, index
     for env in envs:
         check_sight(env)
+        del env["spawns"]["encounter"]
     return envs
 
 
@@ -492,14 +477,11 @@ def env_scene(env):
         for i, p in enumerate(points):
             objs.append({"id": f"{gid}{i}", "name": f"{pname}_{i}", "parent": gid,
                          "position": p, "rotation": vec(0, 180, 0)})
-    objs.append({"id": "chestSpawn", "name": "ChestBoxTargetToSpawnPos", "parent": "spawnPoints",
-                 "position": pts["chest"]})
+    if pts.get("chest"):
+        objs.append({"id": "chestSpawn", "name": "ChestBoxTargetToSpawnPos",
+                     "parent": "spawnPoints", "position": pts["chest"],
+                     "rotation": vec(0, 180, 0)})
     objs += spawners(env, {gid: len(points) for gid, _, _, points in groups})
-    if "EnemySpwaner_Script" not in EMITTED_COMPONENTS and "SimpleEnemy" in EMITTED_COMPONENTS:
-        # Without the spawner every enemy point holds a soldier from the start.
-        for i, p in enumerate(pts["enemy"]):
-            objs.append({"id": f"soldier{i}", "template": "SimpleSoldier", "position": p,
-                         "rotation": vec(0, 180, 0)})
     return {"name": env["name"], "objects": dress_environment(env, objs)}
 
 
@@ -733,48 +715,9 @@ def dress_rig(rig):
     return rig
 
 
-# Enemy, hostage, explosive and heavy-object templates each spawner copies (their names).
-SPAWN_TEMPLATES = {"Enemys": [], "LastEnemy": "", "Hostages": [], "Explosives": [],
-                   "Interactables": [], "ChestBoxTargetPrefab": ""}
-
-
 def spawners(env, counts):
-    """The spawner components over the spawn points, for the spawner types emitted."""
-    objs = []
-    s = env["spawns"]
-
-    def points(gid):
-        return [{"ref": f"{gid}{i}"} for i in range(counts[gid])]
-
-    enemy = s["enemy"]
-    if "EnemySpwaner_Script" in EMITTED_COMPONENTS:
-        objs.append({"id": "enemySpawner", "name": "EnemySpawner", "components": [{
-            "type": "EnemySpwaner_Script", "fields": {
-                "Enemys": SPAWN_TEMPLATES["Enemys"], "LastEnemy": SPAWN_TEMPLATES["LastEnemy"],
-                "TotalNumberOfEnemys": enemy["TotalNumberOfEnemys"],
-                "EnemySpwanPoints": points("enemySpawns"),
-                "SpwanAllAtOnce": enemy["mode"] == "AllAtOnce",
-                "SpawnAccordingToMovePoints": enemy["mode"] == "PerMovePoint",
-                "EnemiesPerMovePoint": enemy["EnemiesPerMovePoint"],
-                "IsLastDifferent": enemy["IsLastDifferent"]}}]})
-    for kind, gid, count_field, templates, points_field in (
-            ("HostageSpwaner", "hostageSpawns", "TotalNumberOfHostages", "Hostages",
-             "HostagesSpwanPoints"),
-            ("ExplosiveSpawner", "explosiveSpawns", "TotalNumberOfExplosives", "Explosives",
-             "ExplosiveSpwanPoints"),
-            ("InteractableSpwaner", "interactableSpawns", "TotalNumberOfInteractables",
-             "Interactables", "InteractablesSpwanPoints")):
-        if kind in EMITTED_COMPONENTS and s[count_field] > 0:
-            objs.append({"id": kind[0].lower() + kind[1:], "name": kind, "components": [{
-                "type": kind, "fields": {templates: SPAWN_TEMPLATES[templates],
-                                         count_field: s[count_field],
-                                         points_field: points(gid)}}]})
-    if "ChestBoxTargetSpawner" in EMITTED_COMPONENTS:
-        objs.append({"id": "chestSpawner", "name": "ChestBoxTargetSpawner", "components": [{
-            "type": "ChestBoxTargetSpawner", "fields": {
-                "ChestBoxTargetPrefab": SPAWN_TEMPLATES["ChestBoxTargetPrefab"],
-                "ChestBoxTargetToSpawnPos": {"ref": "chestSpawn"}}}]})
-    return objs
+    """The spawner components over the spawn points."""
+    return mission_population.spawners(env, counts, ref)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -801,7 +744,8 @@ def plan_set(name, count, envs):
     by_size = {}
     for e in envs:
         by_size.setdefault(e["firingPositions"], []).append(e)
-    turn = {k: (0 if name == "old" else 1) for k in by_size}
+    # Both sets meet the curve in the same order: level 1 is the first environment of size 1.
+    turn = {k: 0 for k in by_size}
     missions = []
     test_env = by_size[1][0]
     missions.append({"position": 0, "level": 0, "test": True,

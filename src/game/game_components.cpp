@@ -3,6 +3,7 @@
 #include "game/core/core_components.h"
 #include "game/enemies/enemies_components.h"
 #include "game/menus/menu_components.h"
+#include "game/mission_objects/mission_objects_components.h"
 #include "game/player/player_components.h"
 #include "kit/kit_components.h"
 #include "platform/engine/component_registry.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     player::RegisterPlayerComponents(registry);
     enemies::RegisterEnemiesComponents(registry);
     menus::RegisterMenuComponents(registry);
+    mission_objects::RegisterMissionObjectsComponents(registry);
 }
 
 }  // namespace game

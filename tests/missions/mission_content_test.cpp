@@ -121,88 +121,89 @@ json* ObjectById(json& scene, const std::string& id) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenCopy,
-    ::testing::Values(Breakage{"tooFewBullets", "missions/old_missions.json",
-                               [](json& d) { Mission(d, 30)["MissionBullets"] = 2; },
-                               "old_missions.json", "MissionBullets"},
-                      Breakage{"unknownScene", "missions/new_missions.json",
-                               [](json& d) { Mission(d, 12)["Connected_Scene"] = 37; },
-                               "new_missions.json", "Connected_Scene"},
-                      Breakage{"missingMission", "missions/new_missions.json",
-                               [](json& d) { d["missions"].erase(d["missions"].size() - 1); },
-                               "new_missions.json", "missions"},
-                      Breakage{"defeatPaysMore", "missions/old_missions.json",
-                               [](json& d) { Mission(d, 3)["LoseMoney"] = 100000; },
-                               "old_missions.json", "LoseMoney"},
-                      Breakage{
-                          "movePointWithoutDetails", "missions/environments.json",
-                          [](json& d) { Env(d, 4)["route"]["movePoints"][0].erase("details"); },
-                          "environments.json", "details"},
-                      Breakage{"badStance", "missions/environments.json",
-                               [](json& d) {
-                                   Env(d, 6)["route"]["movePoints"][0]["details"]["movepointtype"] =
-                                       5;
-                               },
-                               "environments.json", "details"},
-                      Breakage{"enemyPointMissing", "missions/environments.json",
-                               [](json& d) { Env(d, 10)["route"]["enemyPoints"].erase(0); },
-                               "environments.json", "enemyPoints"},
-                      Breakage{"batchesDoNotAddUp", "missions/environments.json",
-                               [](json& d) {
-                                   for (json& e : d["environments"])
-                                       if (e["spawns"]["enemy"]["mode"] == "PerMovePoint") {
-                                           e["spawns"]["enemy"]["EnemiesPerMovePoint"][0] = 4;
-                                           break;
-                                       }
-                               },
-                               "environments.json", "EnemiesPerMovePoint"},
-                      Breakage{"tooFewSpawnPoints", "missions/environments.json",
-                               [](json& d) { Largest(d)["spawns"]["points"]["enemy"].erase(0); },
-                               "environments.json", "enemy"},
-                      Breakage{"hostageWithoutPoint", "missions/environments.json",
-                               [](json& d) { Largest(d)["spawns"]["TotalNumberOfHostages"] = 3; },
-                               "environments.json", "TotalNumberOfHostages"},
-                      Breakage{"indexNamesAnotherFile", "scenes/index.json",
-                               [](json& d) {
-                                   for (json& s : d["scenes"])
-                                       if (s["index"] == 5) s["file"] = "env_elsewhere.json";
-                               },
-                               "environments.json", "file"},
-                      Breakage{"sceneLostASpawnPoint", "scenes/env_desertoutpost_1.json",
-                               [](json& d) {
-                                   auto& objects = d["objects"];
-                                   for (size_t i = 0; i < objects.size(); ++i)
-                                       if (objects[i].value("parent", "") == "enemySpawns") {
-                                           objects.erase(i);
-                                           break;
-                                       }
-                               },
-                               "env_desertoutpost_1.json", "EnemySpwanPoints"},
-                      Breakage{"sceneWithoutWalkableArea", "scenes/env_snowbase_4.json",
-                               [](json& d) {
-                                   json* walk = ObjectById(d, "walkable");
-                                   walk->erase("components");
-                               },
-                               "env_snowbase_4.json", "NavArea"},
-                      Breakage{"controllerBulletsEdited", "scenes/controller.json",
-                               [](json& d) {
-                                   json* m = ObjectById(d, "newLoader_m20");
-                                   (*m)["components"][0]["fields"]["MissionBullets"] = 1;
-                               },
-                               "controller.json", "MissionDataSetter.MissionBullets"},
-                      Breakage{"controllerRouteShort", "scenes/controller.json",
-                               [](json& d) {
-                                   json* m = ObjectById(d, "oldLoader_m9");
-                                   (*m)["components"][0]["fields"]["EnemyPostion"].erase(0);
-                               },
-                               "controller.json", "MissionDataSetter.EnemyPostion"},
-                      Breakage{"controllerMissionDropped", "scenes/controller.json",
-                               [](json& d) {
-                                   json* l = ObjectById(d, "oldLoader");
-                                   (*l)["components"][0]["fields"]["MissionSet"].erase(3);
-                               },
-                               "controller.json", "AddtiveScript.MissionSet"},
-                      Breakage{"notJson", "missions/environments.json", [](json& d) { d = json(); },
-                               "environments.json", "environments"}),
+    ::testing::Values(
+        Breakage{"tooFewBullets", "missions/old_missions.json",
+                 [](json& d) { Mission(d, 30)["MissionBullets"] = 2; }, "old_missions.json",
+                 "MissionBullets"},
+        Breakage{"unknownScene", "missions/new_missions.json",
+                 [](json& d) { Mission(d, 12)["Connected_Scene"] = 37; }, "new_missions.json",
+                 "Connected_Scene"},
+        Breakage{"missingMission", "missions/new_missions.json",
+                 [](json& d) { d["missions"].erase(d["missions"].size() - 1); },
+                 "new_missions.json", "missions"},
+        Breakage{"defeatPaysMore", "missions/old_missions.json",
+                 [](json& d) { Mission(d, 3)["LoseMoney"] = 100000; }, "old_missions.json",
+                 "LoseMoney"},
+        Breakage{"movePointWithoutDetails", "missions/environments.json",
+                 [](json& d) { Env(d, 4)["route"]["movePoints"][0].erase("details"); },
+                 "environments.json", "details"},
+        Breakage{
+            "badStance", "missions/environments.json",
+            [](json& d) { Env(d, 6)["route"]["movePoints"][0]["details"]["movepointtype"] = 5; },
+            "environments.json", "details"},
+        Breakage{"enemyPointMissing", "missions/environments.json",
+                 [](json& d) { Env(d, 10)["route"]["enemyPoints"].erase(0); }, "environments.json",
+                 "enemyPoints"},
+        Breakage{"batchesDoNotAddUp", "missions/environments.json",
+                 [](json& d) {
+                     for (json& e : d["environments"])
+                         if (e["spawns"]["enemy"]["mode"] == "PerMovePoint") {
+                             e["spawns"]["enemy"]["EnemiesPerMovePoint"][0] = 4;
+                             break;
+                         }
+                 },
+                 "environments.json", "EnemiesPerMovePoint"},
+        Breakage{"tooFewSpawnPoints", "missions/environments.json",
+                 [](json& d) { Largest(d)["spawns"]["points"]["enemy"].erase(0); },
+                 "environments.json", "enemy"},
+        Breakage{"hostageWithoutPoint", "missions/environments.json",
+                 [](json& d) {
+                     json& spawns = Largest(d)["spawns"];
+                     spawns["TotalNumberOfHostages"] = spawns["points"]["hostages"].size() + 1;
+                 },
+                 "environments.json", "TotalNumberOfHostages"},
+        Breakage{"indexNamesAnotherFile", "scenes/index.json",
+                 [](json& d) {
+                     for (json& s : d["scenes"])
+                         if (s["index"] == 5) s["file"] = "env_elsewhere.json";
+                 },
+                 "environments.json", "file"},
+        Breakage{"sceneLostASpawnPoint", "scenes/env_desertoutpost_1.json",
+                 [](json& d) {
+                     auto& objects = d["objects"];
+                     for (size_t i = 0; i < objects.size(); ++i)
+                         if (objects[i].value("parent", "") == "enemySpawns") {
+                             objects.erase(i);
+                             break;
+                         }
+                 },
+                 "env_desertoutpost_1.json", "EnemySpwanPoints"},
+        Breakage{"sceneWithoutWalkableArea", "scenes/env_snowbase_4.json",
+                 [](json& d) {
+                     json* walk = ObjectById(d, "walkable");
+                     walk->erase("components");
+                 },
+                 "env_snowbase_4.json", "NavArea"},
+        Breakage{"controllerBulletsEdited", "scenes/controller.json",
+                 [](json& d) {
+                     json* m = ObjectById(d, "newLoader_m20");
+                     (*m)["components"][0]["fields"]["MissionBullets"] = 1;
+                 },
+                 "controller.json", "MissionDataSetter.MissionBullets"},
+        Breakage{"controllerRouteShort", "scenes/controller.json",
+                 [](json& d) {
+                     json* m = ObjectById(d, "oldLoader_m9");
+                     (*m)["components"][0]["fields"]["EnemyPostion"].erase(0);
+                 },
+                 "controller.json", "MissionDataSetter.EnemyPostion"},
+        Breakage{"controllerMissionDropped", "scenes/controller.json",
+                 [](json& d) {
+                     json* l = ObjectById(d, "oldLoader");
+                     (*l)["components"][0]["fields"]["MissionSet"].erase(3);
+                 },
+                 "controller.json", "AddtiveScript.MissionSet"},
+        Breakage{"notJson", "missions/environments.json", [](json& d) { d = json(); },
+                 "environments.json", "environments"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the real controller scene ---------------------------------------------------------------

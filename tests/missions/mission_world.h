@@ -137,6 +137,7 @@ public:
 class RecordingChest : public game::core::ChestAndKeyPort {
 public:
     CallLog* log = nullptr;
+    bool CanSpawnTarget(int) override { return false; }
     void AddNewKey(platform::Transform& from, platform::Camera* camera, int level) override {
         log->push_back(fmt::format("AddNewKey {} {} {}", from.gameObject().name(),
                                    camera ? camera->gameObject().name() : "none", level));

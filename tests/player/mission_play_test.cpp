@@ -21,7 +21,8 @@ constexpr platform::Vec2 kCancelButton{1160, 320};
 constexpr platform::Vec2 kLeftZone{45, 360};
 
 /// Drags the held finger, a few pixels a frame, until the scope's centre ray meets an object
-/// tagged `tag`, or `frames` frames have passed; true when it did.
+/// tagged `tag` near the aim point (so the shot's spread cannot slip past its edge), or `frames`
+/// frames have passed; true when it did.
 bool SteerOnto(GameRun& run, std::string_view tag, platform::Vec3 aimPoint, int frames) {
     auto* firing = run.firing();
     for (int i = 0; i < frames; ++i) {
@@ -29,12 +30,12 @@ bool SteerOnto(GameRun& run, std::string_view tag, platform::Vec3 aimPoint, int 
         const platform::Transform& view = scope->transform();
         auto hit = platform::Physics::Raycast(run.engine, view.position(), view.forward(),
                                               firing->range, firing->mask);
-        if (hit && hit->gameObject->CompareTag(tag)) return true;
         // Towards the aim point's place on the screen; an upward drag looks up.
         const platform::Vec3 screen = scope->WorldToScreenPoint(aimPoint);
         const platform::Vec2 centre{scope->pixelWidth() / 2.f, scope->pixelHeight() / 2.f};
         platform::Vec2 step{screen.x - centre.x, screen.y - centre.y};
         const float length = step.Length();
+        if (hit && hit->gameObject->CompareTag(tag) && length <= 1.5f) return true;
         if (length > 2.f) step = step * (2.f / length);
         run.input().Drag(step, 1);
         run.Frames(1);

@@ -96,6 +96,8 @@ public:
 /// The chest-and-key bonus.
 class ChestAndKeyPort : public platform::Component {
 public:
+    /// Whether a chest target is placed in the mission of level `CurrentLevel`.
+    virtual bool CanSpawnTarget(int CurrentLevel) = 0;
     /// A key earned at `ShowKeyStartPos`, seen from `PlayerCameraX`, on level `LevelNumber`.
     virtual void AddNewKey(platform::Transform& ShowKeyStartPos, platform::Camera* PlayerCameraX,
                            int LevelNumber) = 0;

@@ -103,6 +103,8 @@ struct StringsScript {
     static constexpr std::string_view Anim_BCam = "BCam";
     static constexpr std::string_view Anim_MCam = "MCam";
     static constexpr std::string_view Anim_MidS = "MidS";
+    static constexpr std::string_view Anim_Burn = "Burn";
+    static constexpr std::string_view Anim_Shock = "Shock";
 
     // Stored keys.
     static constexpr std::string_view Daily_Rewards = "Daily_Rewards";

@@ -206,7 +206,8 @@ private:
         return smallest.value_or(Body{});
     }
 
-    /// The body hit box (tagged "Enemy") of an enemy template, if it has one.
+    /// The body of an enemy template: its largest hit box tagged "Enemy" (the torso of a
+    /// soldier whose limbs are hit boxes too), if it has one.
     std::optional<Body> TemplateBody(const std::string& name) {
         if (auto it = bodies_.find(name); it != bodies_.end()) return it->second;
         std::optional<Body> body;
@@ -226,7 +227,7 @@ private:
                         const Vec3 size =
                             ReadVec3(At(At(box, "fields"), "size")).value_or(Vec3::One());
                         half = 0.5f *
-                               std::min(std::fabs(size.x * scale.x), std::fabs(size.z * scale.z));
+                               std::max(std::fabs(size.x * scale.x), std::fabs(size.z * scale.z));
                         half = std::min(*half, 0.5f * std::fabs(size.y * scale.y));
                     } else if (const json& capsule = ComponentOf(o, "CapsuleCollider");
                                !capsule.is_null()) {
@@ -238,7 +239,7 @@ private:
                             ReadFloat(At(At(sphere, "fields"), "radius")).value_or(0.5f) *
                             std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
                     }
-                    if (half && (!body || *half < body->halfWidth)) body = Body{*half, at.y};
+                    if (half && (!body || *half > body->halfWidth)) body = Body{*half, at.y};
                 }
             }
         }

@@ -4,9 +4,9 @@
 // From the rig template (content/templates/PlayerRig.json) come the scope's place on the rig,
 // its firing range and spread (FiringSystem `range`, `inaccuracy`) and the aim limits
 // (PlayerCameraRotation `X_Restrictoins`, `Y_Restrictions`); from the enemy templates placed in
-// the environment scenes (directly or through a spawner) the smallest body hit box. Then, for
-// every environment a mission of either set plays, from the routes and spawn points of
-// content/missions/environments.json:
+// the environment scenes (directly or through a spawner) the smallest body (an enemy's largest
+// hit box tagged "Enemy", seen from its wider side). Then, for every environment a mission of
+// either set plays, from the routes and spawn points of content/missions/environments.json:
 //   * each firing position's enemy point, and every enemy spawn point from at least one firing
 //     position, lies inside the aim limits of a rig turned toward that position's enemy point;
 //   * it lies inside the firing range;

@@ -24,6 +24,11 @@ inline bool MissionOver(platform::Engine& engine) {
     return core::GameManager::Class(engine).IsGameEnd;
 }
 
+/// The mission is won, or its ending is under way through a heavy-object shot.
+inline bool MissionWon(platform::Engine&) {
+    return core::GameManager::IsGameWon;
+}
+
 /// Marks the mission as being won (no out-of-bullets defeat can start any more).
 inline void MarkMissionWon(platform::Engine& engine) {
     core::GameManager::Class(engine).IsGameWon = true;
