@@ -163,7 +163,7 @@ def human_bones():
     leg_r = sub(p["rightFoot"], p["rightThigh"])
     return [
         ("hips", "Hips", p["hips"], ("box", (0.34, 0.26, 0.24), (0, 0, 0)), None, None),
-        ("chest", "Chest", p["chest"], ("box", (0.44, 0.46, 0.28), (0, 0.02, 0)), "hips",
+        ("chest", "Torso", p["chest"], ("box", (0.44, 0.46, 0.28), (0, 0.02, 0)), "hips",
          (-30, 60)),
         ("head", "Head", p["head"], ("sphere", 0.13, (0, 0.02, 0)), "chest", (-40, 40)),
         ("leftArm", "LeftArm", p["leftUpperArm"],

@@ -2,6 +2,7 @@
 
 #include "game/core/mission_content_rules.h"
 #include "game/menus/menu_content_rules.h"
+#include "game/mission_objects/population_content_rules.h"
 #include "game/player/aim_content_rules.h"
 #include "platform/engine/engine.h"
 
@@ -14,6 +15,8 @@ std::vector<platform::ContentIssue> CheckGameContent(platform::Engine& engine) {
     for (auto& issue : player::CheckAimContent(engine.config().contentDir))
         issues.push_back(std::move(issue));
     for (auto& issue : menus::CheckMenuContent(engine))
+        issues.push_back(std::move(issue));
+    for (auto& issue : mission_objects::CheckPopulationContent(engine.config().contentDir))
         issues.push_back(std::move(issue));
     return issues;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/camera/camera.h"
 #include "platform/camera/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/indicators/off_screen_indicator_target.h"
@@ -48,6 +49,9 @@ Vec2 Indicators::ScreenSize() const {
 Vec3 Indicators::Project(GameObject& camera, Vec3 world) const {
     if (projector_)
         if (auto p = projector_(camera, world)) return *p;
+    // A camera object projects with its own lens, so markers stay on their targets while a scope
+    // zooms in.
+    if (const Camera* lens = camera.GetComponent<Camera>()) return lens->WorldToScreenPoint(world);
     return PerspectiveProject(camera.transform(), fieldOfView, ScreenSize(), world);
 }
 

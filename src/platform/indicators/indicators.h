@@ -5,8 +5,9 @@
 // through the camera: a target in view gets a marker at its screen point; one outside the view
 // (or behind the camera) gets a marker on the screen edge, `edgeMargin` pixels in, pointing
 // toward it. How a camera object projects is decoupled from the camera component: a projector
-// callback may be installed (the camera layer's world-to-screen); without one, or when it
-// declines, a perspective projection from the camera's transform and `fieldOfView` is used.
+// callback may be installed; without one, or when it declines, a camera object with a Camera
+// projects through it (its own field of view, so markers follow a zooming scope), and any other
+// object with a perspective projection from its transform and `fieldOfView`.
 #pragma once
 
 #include <functional>

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Writes the shipped touch scripts that win one mission of each kind of object headless.
+
+Each script plays `sniper sim --level N --input content/inputs/<name>.json`: at every firing
+position, once the arrival window has pointed the scope at the first target, a finger presses
+the fire button, holds it while the scope zooms, and lets go, which fires. The times come from
+the game itself: the script is grown one shot at a time, each run of the game telling when the
+player reaches the next firing position (runs are deterministic), until the mission is won.
+
+  soldier.json        level 1: one soldier, the bullet camera takes him
+  hostage.json        level 2: a soldier beside a hostage
+  explosive.json      level 3: the barrel beside the soldier
+  heavy_object.json   level 4: the container dropped on a squad
+  dummy.json          level 8: a practice target, then a soldier
+  helicopter.json     the first level whose last enemy is a helicopter
+
+Usage: tools/make_touch_scripts.py SNIPER_BINARY [repo_root]
+"""
+
+import json
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+# Fire button centre on the 1280 x 720 screen.
+FIRE_BUTTON = [1160, 120]
+# Seconds after the arrival before the press (the arrival window lasts 1 s) and of the hold.
+PRESS_AFTER = 1.4
+HOLD = 1.6
+
+SCRIPTS = [("soldier", 1), ("hostage", 2), ("explosive", 3), ("heavy_object", 4), ("dummy", 8)]
+
+
+def first_helicopter_level(root):
+    envs = {e["buildIndex"]: e for e in
+            json.loads((root / "content/missions/environments.json").read_text())["environments"]}
+    missions = json.loads((root / "content/missions/new_missions.json").read_text())["missions"]
+    for m in missions:
+        if m["level"] > 0 and envs[m["Connected_Scene"]]["spawns"]["enemy"].get(
+                "LastEnemy") == "Helicopter":
+            return m["level"]
+    raise SystemExit("no mission ends with a helicopter")
+
+
+def run(sniper, level, script, data):
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        json.dump(script, f)
+        path = f.name
+    out = subprocess.run([sniper, "--data-dir", data, "sim", "--level", str(level), "--input",
+                          path, "--seconds", "240"], capture_output=True, text=True).stdout
+    Path(path).unlink()
+    start = None
+    arrivals = []
+    won = None
+    for line in out.splitlines():
+        m = re.match(r"t=([0-9.]+) (.*)", line)
+        if not m:
+            continue
+        t, text = float(m.group(1)), m.group(2)
+        if text.startswith("input ") and text.endswith(" starts"):
+            start = t
+        elif text.startswith("Player at firing position"):
+            arrivals.append(t)
+        elif text.startswith("Mission won") or text.startswith("Mission lost"):
+            won = text
+            break
+    return start, arrivals, won
+
+
+def grow(sniper, level):
+    touches = []
+    with tempfile.TemporaryDirectory() as data:
+        for _ in range(16):
+            start, arrivals, end = run(sniper, level, {"touches": touches}, data)
+            if end:
+                if not end.startswith("Mission won"):
+                    raise SystemExit(f"level {level}: {end}")
+                return {"touches": touches}, end
+            shots = len(touches) // 2
+            if start is None or len(arrivals) <= shots:
+                raise SystemExit(f"level {level}: the player stopped before firing position "
+                                 f"{shots + 1}")
+            press = round(arrivals[shots] - start + PRESS_AFTER, 2)
+            touches.append({"time": press, "id": 0, "phase": "began", "position": FIRE_BUTTON})
+            touches.append({"time": round(press + HOLD, 2), "id": 0, "phase": "ended",
+                            "position": FIRE_BUTTON})
+    raise SystemExit(f"level {level}: not won after 8 shots")
+
+
+def main():
+    sniper = sys.argv[1]
+    root = Path(sys.argv[2]) if len(sys.argv) > 2 else Path(__file__).resolve().parent.parent
+    scripts = SCRIPTS + [("helicopter", first_helicopter_level(root))]
+    for name, level in scripts:
+        script, end = grow(sniper, level)
+        lines = ",\n".join("    " + json.dumps(t) for t in script["touches"])
+        (root / "content" / "inputs" / f"{name}.json").write_text(
+            '{\n  "touches": [\n' + lines + "\n  ]\n}\n")
+        print(f"{name}.json  level {level}: {end}")
+
+
+if __name__ == "__main__":
+    main()
