@@ -23,7 +23,7 @@ expect() {  # expect <text> <description>
 }
 check 0 "the shipped script wins mission 1" "$sniper" --data-dir "$dir/a" --content "$content" \
     sim --level 1 --input "$content/inputs/mission1_new.json" --seconds 30
-expect "scene 3 HarborDocks_1" "mission 1 of the new set plays in its environment"
+expect "scene 2 DesertOutpost_1" "mission 1 of the new set plays in its environment"
 expect "Shot hit Head (EnemyHead)" "the drag aims at the head"
 expect "Bullet camera flies" "the last enemy gets the bullet camera"
 expect "Mission won: 1 kills, 1 head shots, 110 coins" "the mission is won"

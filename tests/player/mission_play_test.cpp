@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/mission_ports.h"
+#include "game/core/shot_targets.h"
 #include "game/player/slowmobullet.h"
 #include "game_run.h"
 #include "platform/camera/camera.h"
@@ -194,21 +195,30 @@ bool PlayThrough(GameRun& run) {
             return false;
         if (run.session()->IsWin) return true;
         auto& rig = *run.movement();
-        // The enemy nearest the point the rig faces.
+        // The live enemy nearest the point the rig faces, aimed at where the scope points at it.
         const platform::Vec3 faced = rig.EnemyPoints[rig.EnemyPoint]->transform().position();
         platform::GameObject* body = nullptr;
         float best = 1e9f;
-        for (platform::GameObject* o : run.engine.FindGameObjectsWithTag("Enemy")) {
-            const float d = platform::Distance(o->transform().position(), faced);
-            if (d < best) best = d, body = o;
+        for (auto* enemy : run.engine.FindObjectsOfType<game::core::EnemyStatusPort>()) {
+            const float d = platform::Distance(enemy->transform().position(), faced);
+            if (!enemy->IsDead && enemy->PlayerFollowLookPos && d < best)
+                best = d, body = enemy->PlayerFollowLookPos.get();
         }
         if (!body) return false;
         const int point = rig.MovePoint;
         run.input().Press(kFireButton);
         run.Frames(15);
-        if (!SteerOnto(run, "Enemy", body->transform().position(), 600)) return false;
-        run.Frames(20);
-        if (!SteerOnto(run, "Enemy", body->transform().position(), 120)) return false;
+        // An enemy already in the cross-hairs (the scope pointed at another one of the crowd)
+        // is taken as it is.
+        platform::Camera* scope = run.firing()->ScopeCameraObj.get();
+        auto ahead = platform::Physics::Raycast(run.engine, scope->transform().position(),
+                                                scope->transform().forward(), run.firing()->range,
+                                                run.firing()->mask);
+        if (!ahead || !ahead->gameObject->CompareTag("Enemy")) {
+            if (!SteerOnto(run, "Enemy", body->transform().position(), 600)) return false;
+            run.Frames(20);
+            if (!SteerOnto(run, "Enemy", body->transform().position(), 120)) return false;
+        }
         run.input().Release();
         if (!run.RunUntil([&] { return rig.MovePoint != point || run.session()->IsWin; }, 15))
             return false;

@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "game/core/class_level.h"
 #include "game/mission_objects/random_placement.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/component.h"
 
 namespace game::mission_objects {
@@ -26,7 +26,7 @@ public:
         platform::Ref<EnemySpwaner_Script> instance;
     };
     static ClassState& Class(platform::Engine& engine) {
-        return core::ClassLevel<ClassState>(engine);
+        return platform::ClassLevel<ClassState>(engine);
     }
 
     std::vector<platform::TemplateRef> Enemys;

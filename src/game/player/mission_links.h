@@ -25,8 +25,8 @@ inline bool MissionOver(platform::Engine& engine) {
 }
 
 /// The mission is won, or its ending is under way through a heavy-object shot.
-inline bool MissionWon(platform::Engine&) {
-    return core::GameManager::IsGameWon;
+inline bool MissionWon(platform::Engine& engine) {
+    return core::GameManager::Class(engine).IsGameWon;
 }
 
 /// Marks the mission as being won (no out-of-bullets defeat can start any more).
