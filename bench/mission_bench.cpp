@@ -1,10 +1,13 @@
 // mission_bench.cpp: the cost of starting a mission (the controller scene with both mission sets,
-// then the mission's environment on top) and of one frame of a running mission.
+// then the mission's environment on top), of one frame of a running mission, and of a blast.
 #include <benchmark/benchmark.h>
 
 #include "game/core/addtive_script.h"
 #include "game/core/game_manager.h"
+#include "game/enemies/enemy_status.h"
 #include "game/game_components.h"
+#include "game/mission_objects/explosive_script.h"
+#include "game/player/firing_system.h"
 #include "kit/facade/custom_ads_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
@@ -68,6 +71,9 @@ BENCHMARK(BM_MissionLoad)
     ->Args({1, 56})
     ->Unit(benchmark::kMillisecond);
 
+/// A frame of the most crowded mission of a set (every enemy in place at once) with every
+/// soldier aware of the player after a miss: turning, then firing back. Goal: under 1 % of the
+/// 16.7 ms frame budget, physics included.
 void BM_MissionFrame(benchmark::State& state) {
     MissionRun run(state.range(0) != 0, static_cast<int>(state.range(1)));
     if (run.LoadMission() < 0) {
@@ -75,10 +81,51 @@ void BM_MissionFrame(benchmark::State& state) {
         return;
     }
     run.engine->RunFrames(120);  // past the opening: the first move is under way
+    game::player::FiringSystem::Class(*run.engine).PlayerMissed = true;
+    run.engine->RunFrames(60);
+    const auto enemies = run.engine->FindObjectsOfType<game::enemies::EnemyStatus>();
+    int firing = 0;
+    for (auto* e : enemies)
+        firing += e->HumanFiring ? 1 : 0;
     for (auto _ : state)
         run.engine->Tick(1.0 / 60);
     state.counters["objects"] = static_cast<double>(run.engine->objectCount());
+    state.counters["enemies"] = static_cast<double>(enemies.size());
+    state.counters["firing"] = firing;
 }
-BENCHMARK(BM_MissionFrame)->Args({0, 36})->Args({1, 56})->Unit(benchmark::kMicrosecond);
+// {new set?, level}: the most crowded mission of each set.
+BENCHMARK(BM_MissionFrame)->Args({0, 32})->Args({1, 50})->Unit(benchmark::kMicrosecond);
+
+/// One explosion in the most crowded mission: the blast, its kills and ragdolls, and the frame
+/// that settles them.
+void BM_Blast(benchmark::State& state) {
+    int killed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run =
+            std::make_unique<MissionRun>(state.range(0) != 0, static_cast<int>(state.range(1)));
+        if (run->LoadMission() < 0) {
+            state.SkipWithError("the environment never finished loading");
+            break;
+        }
+        run->engine->RunFrames(120);  // past the spawn protection
+        auto* explosive = run->engine->FindObjectOfType<game::mission_objects::Explosive_script>();
+        GameManager* session = GameManager::Class(*run->engine).instance.get();
+        if (!explosive || !session) {
+            state.SkipWithError("no explosive in the mission");
+            break;
+        }
+        const int before = session->TotalKills;
+        state.ResumeTiming();
+        explosive->ExplodeObject();
+        run->engine->Tick(1.0 / 60);
+        state.PauseTiming();
+        killed = session->TotalKills - before;
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.counters["killed"] = killed;
+}
+BENCHMARK(BM_Blast)->Args({0, 32})->Args({1, 50})->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 }  // namespace

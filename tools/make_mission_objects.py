@@ -159,24 +159,29 @@ def human_bones():
     p = POSE
     arm_l = sub(p["leftHand"], p["leftUpperArm"])
     arm_r = sub(p["rightHand"], p["rightUpperArm"])
-    leg_l = sub(p["leftFoot"], p["leftThigh"])
-    leg_r = sub(p["rightFoot"], p["rightThigh"])
+    def limb(a, b, radius, extra):
+        """A capsule along Y from joint a toward joint b (its centre half way)."""
+        return ("capsule", radius, dist(p[a], p[b]) + extra, 1,
+                tuple(x / 2 for x in sub(p[b], p[a])))
     return [
         ("hips", "Hips", p["hips"], ("box", (0.34, 0.26, 0.24), (0, 0, 0)), None, None),
         ("chest", "Torso", p["chest"], ("box", (0.44, 0.46, 0.28), (0, 0.02, 0)), "hips",
-         (-30, 60)),
+         (-30, 70)),
         ("head", "Head", p["head"], ("sphere", 0.13, (0, 0.02, 0)), "chest", (-40, 40)),
         ("leftArm", "LeftArm", p["leftUpperArm"],
          ("capsule", 0.065, dist(p["leftHand"], p["leftUpperArm"]) + 0.13, 2,
           tuple(x / 2 for x in arm_l)), "chest", (-90, 60)),
         ("rightArm", "RightArm", p["rightUpperArm"],
          ("capsule", 0.065, 0.42, 1, tuple(x / 2 for x in arm_r)), "chest", (-90, 60)),
-        ("leftLeg", "LeftLeg", p["leftThigh"],
-         ("capsule", 0.085, dist(p["leftFoot"], p["leftThigh"]) + 0.17, 1,
-          tuple(x / 2 for x in leg_l)), "hips", (-90, 20)),
-        ("rightLeg", "RightLeg", p["rightThigh"],
-         ("capsule", 0.085, dist(p["rightFoot"], p["rightThigh"]) + 0.17, 1,
-          tuple(x / 2 for x in leg_r)), "hips", (-90, 20)),
+        # Legs in two: the bent knees give way once the bones are loose.
+        ("leftThigh", "LeftThigh", p["leftThigh"], limb("leftThigh", "leftShin", 0.09, 0.1),
+         "hips", (-100, 30)),
+        ("leftShin", "LeftShin", p["leftShin"], limb("leftShin", "leftFoot", 0.075, 0.1),
+         "leftThigh", (-10, 130)),
+        ("rightThigh", "RightThigh", p["rightThigh"], limb("rightThigh", "rightShin", 0.09, 0.1),
+         "hips", (-100, 30)),
+        ("rightShin", "RightShin", p["rightShin"], limb("rightShin", "rightFoot", 0.075, 0.1),
+         "rightThigh", (-10, 130)),
     ]
 
 
@@ -222,9 +227,9 @@ def human(name, uniform, skin, build=1.0, mass_scale=1.0):
                       head=ref("head"), leftUpperArm=ref("leftArm"),
                       leftForearm=ref("leftElbow"), leftHand=ref("leftHand"),
                       rightUpperArm=ref("rightArm"), rightForearm=ref("rightElbow"),
-                      rightHand=ref("rightHand"), leftThigh=ref("leftLeg"),
-                      leftShin=ref("leftKnee"), leftFoot=ref("leftFoot"),
-                      rightThigh=ref("rightLeg"), rightShin=ref("rightKnee"),
+                      rightHand=ref("rightHand"), leftThigh=ref("leftThigh"),
+                      leftShin=ref("leftShin"), leftFoot=ref("leftFoot"),
+                      rightThigh=ref("rightThigh"), rightShin=ref("rightShin"),
                       rightFoot=ref("rightFoot"))
     objs.append(obj(root, name, components=[
         comp("EnemyStatus", **status),
@@ -252,10 +257,8 @@ def human(name, uniform, skin, build=1.0, mass_scale=1.0):
                                       ("leftHand", "LeftHand", "leftArm", "leftHand"),
                                       ("rightElbow", "RightElbow", "rightArm", "rightForearm"),
                                       ("rightHand", "RightHand", "rightArm", "rightHand"),
-                                      ("leftKnee", "LeftKnee", "leftLeg", "leftShin"),
-                                      ("leftFoot", "LeftFoot", "leftLeg", "leftFoot"),
-                                      ("rightKnee", "RightKnee", "rightLeg", "rightShin"),
-                                      ("rightFoot", "RightFoot", "rightLeg", "rightFoot")):
+                                      ("leftFoot", "LeftFoot", "leftShin", "leftFoot"),
+                                      ("rightFoot", "RightFoot", "rightShin", "rightFoot")):
         base = dict((b[0], b[2]) for b in bones)[bone]
         objs.append(obj(jid, jname, bone, position=sub(POSE[joint], base)))
     # Head gear: one head is shown at random, a mask one time in two.
@@ -316,9 +319,12 @@ def target_dummy():
     objs = [obj(root, "TargetDummy", components=[
         comp("EnemyStatus", **status),
         comp("AnimationPlayer", clip="TargetKnockDown", playAutomatically=False),
-        mesh("composite", parts=[
-            part("cylinder", (0, 0.45, -0.05), (0.08, 0.45, 0.08), "GunWood"),
-            part("box", (0, 0.02, -0.05), (0.6, 0.04, 0.4), "GunWood")])])]
+        mesh("composite", parts=[part("box", (0, 0.02, -0.05), (0.6, 0.04, 0.4), "GunWood")])])]
+    objs.append(obj("post", "Post", root, position=(0, 0.42, -0.05), tag="Enemy", layer="Enemy",
+                    scale=(0.12, 0.8, 0.12),
+                    components=[comp("BoxCollider"),
+                                comp("EnemyStatus_HitBox", enemyStatus=ref(root, "EnemyStatus")),
+                                mesh("box", "GunWood")]))
     objs.append(obj("board", "Body", root, position=(0, 1.2, 0), tag="Enemy", layer="Enemy",
                     components=[comp("BoxCollider", size=[0.55, 0.8, 0.08]),
                                 comp("EnemyStatus_HitBox", enemyStatus=ref(root, "EnemyStatus")),

@@ -87,7 +87,7 @@ void EnemyStatus::Awake() {
     } else if (IsTargetPracticeKind()) {
         TargetAnim = platform::RefTo(GetComponent<platform::AnimationPlayer>());
     } else if (IsHelicopterKind()) {
-        HeliAnim = platform::RefTo(GetComponentInChildren<platform::Animator>());
+        HeliAnim = platform::RefTo(GetComponentInChildren<platform::Animator>(true));
         player::PlaySound(engine(), StringsScript::Audio_Helicopter);
         if (platform::Animator* flight = HeliAnim.get())
             flight->SetBool(StringsScript::Anim_IsDead, false);

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# `sim --level N --input FILE` wins missions with the shipped touch scripts: the hanging container
+# dropped on a squad, and five firing positions that end with a helicopter (a barrel, a hostage
+# and soldiers on the way). The test_enemies suite plays every shipped script, one per kind.
+set -u
+sniper="$1"
+content="$2"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail=0
+play() {  # play <script> <level> <expected ending line> <expected line...>
+    local script="$1" level="$2"
+    shift 2
+    if ! "$sniper" --data-dir "$dir/$script" --content "$content" sim --level "$level" \
+        --input "$content/inputs/$script.json" --seconds 200 >"$dir/out" 2>"$dir/err"; then
+        echo "FAIL: $script: sim exited $?"
+        cat "$dir/err"
+        fail=1
+        return
+    fi
+    for want in "$@"; do
+        grep -qF "$want" "$dir/out" || { echo "FAIL: $script: no '$want'"; cat "$dir/out"; fail=1; }
+    done
+}
+play heavy_object 4 "Load lands" "Mission won: 2 kills, 0 head shots, 140 coins"
+play helicopter 29 "Helicopter killed by the bullet camera" "Mission won: 5 kills, 0 head shots, 480 coins"
+if [ $fail -eq 0 ]; then echo "mission kinds: all passed"; fi
+exit $fail
