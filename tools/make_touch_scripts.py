@@ -5,7 +5,8 @@ Each script plays `sniper sim --level N --input content/inputs/<name>.json`: at 
 position, once the arrival window has pointed the scope at the first target, a finger presses
 the fire button, holds it while the scope zooms, and lets go, which fires. The times come from
 the game itself: the script is grown one shot at a time, each run of the game telling when the
-player reaches the next firing position (runs are deterministic), until the mission is won.
+player reaches the next firing position (runs are deterministic), until the mission is won. A
+mission whose start is held by a try-pack offer gets a tap on the offer's "No Thanks" first.
 
   soldier.json        level 1: one soldier, the bullet camera takes him
   hostage.json        level 2: a soldier beside a hostage
@@ -24,8 +25,10 @@ import sys
 import tempfile
 from pathlib import Path
 
-# Fire button centre on the 1280 x 720 screen.
+# Fire button centre on the 1280 x 720 screen, and the try-pack offer's "No Thanks".
 FIRE_BUTTON = [1160, 120]
+NO_THANKS = [640, 160]
+DECLINE_AT = 1.0
 # Seconds after the arrival before the press (the arrival window lasts 1 s) and of the hold.
 PRESS_AFTER = 1.4
 HOLD = 1.6
@@ -78,7 +81,14 @@ def grow(sniper, level):
                 if not end.startswith("Mission won"):
                     raise SystemExit(f"level {level}: {end}")
                 return {"touches": touches}, end
-            shots = len(touches) // 2
+            declined = bool(touches) and touches[0]["position"] == NO_THANKS
+            shots = (len(touches) - (2 if declined else 0)) // 2
+            if start is not None and not arrivals and not declined:
+                # Something holds the first move: the try-pack offer.
+                touches = [{"time": DECLINE_AT, "id": 0, "phase": "began", "position": NO_THANKS},
+                           {"time": DECLINE_AT + 0.1, "id": 0, "phase": "ended",
+                            "position": NO_THANKS}]
+                continue
             if start is None or len(arrivals) <= shots:
                 raise SystemExit(f"level {level}: the player stopped before firing position "
                                  f"{shots + 1}")

@@ -36,7 +36,10 @@ TEST_P(ShippedScript, WinsItsMission) {
                 scene.buildIndex == static_cast<int>(game::core::GameplayScenes::Controller))
                 touches->Start(run.engine.time().time());
         });
-    ASSERT_TRUE(run.RunUntil([&] { return run.session() && run.session()->MissionEnded(); }, 200));
+    // The script alone plays: it also answers a try-pack offer that holds the start.
+    auto ended = [&] { return run.session() && run.session()->MissionEnded(); };
+    run.engine.RunFor(200, 60.0, ended);
+    ASSERT_TRUE(ended());
     game::core::GameManager& session = *run.session();
     EXPECT_TRUE(session.IsWin);
     EXPECT_EQ(session.TotalKills, c.kills);

@@ -177,6 +177,8 @@ public:
         return allow;
     }
     void AddNewKey(platform::Transform&, platform::Camera*, int) override { ++keys; }
+    void CheckForPopupToShow() override {}
+    void InMainMenuActive(bool) override {}
 };
 
 struct ChestCase {

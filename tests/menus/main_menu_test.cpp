@@ -193,6 +193,7 @@ TEST(MainMenu, TheChestPopupIsAskedForWhenTheChestFeatureIsOn) {
     class Chest : public game::core::ChestAndKeyPort {
     public:
         int checks = 0;
+        bool CanSpawnTarget(int) override { return false; }
         void AddNewKey(platform::Transform&, platform::Camera*, int) override {}
         void CheckForPopupToShow() override { ++checks; }
         void InMainMenuActive(bool) override {}
