@@ -31,7 +31,7 @@ import sys
 from pathlib import Path
 
 # Renderers (the window draws them, tests read them) once the render model exists.
-WITH_RENDERERS = False
+WITH_RENDERERS = True
 
 # Joints of the rifle-ready pose, metres, facing +Z with the feet at the origin.
 POSE = {

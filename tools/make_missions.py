@@ -1328,6 +1328,10 @@ def main():
     for env in envs:
         scene = env_scene(env)
         write_scene_lines(content / "scenes" / env["file"], scene["name"], scene["objects"])
+    # Environment scenes of an earlier plan go, so no scene is left that no mission plays.
+    for stale in (content / "scenes").glob("env_*.json"):
+        if stale.name not in {env["file"] for env in envs}:
+            stale.unlink()
     merge_index(content / "scenes" / "index.json", envs)
     write_pretty(content / "templates" / "PlayerRig.json", dress_rig(player_rig_template()))
 

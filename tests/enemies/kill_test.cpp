@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "enemy_world.h"
+#include "game/enemies/enemy_dressing.h"
 #include "platform/animation/animation_player.h"
 #include "platform/animation/animator.h"
+#include "platform/render_model/mesh_renderer.h"
 
 namespace enemy_test {
 namespace {
@@ -220,6 +222,33 @@ INSTANTIATE_TEST_SUITE_P(Perks, PerkDeath,
                                                     "LightningEffect"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SoldierLooks, OneHeadShowsAndAMaskOneTimeInTwo) {
+    int masked = 0;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+        platform::EngineConfig config = KillWorld::Config();
+        config.seed = seed;
+        platform::Engine engine(config);
+        game::RegisterGameComponents(engine.registry());
+        GameObject& soldier = engine.InstantiateTemplate("HumanSoldier");
+        auto* dress = soldier.GetComponent<game::enemies::HumanEnemyItemRandomizor>();
+        ASSERT_NE(dress, nullptr);
+        int heads = 0;
+        for (auto& head : dress->AllHeadObjs)
+            heads += head->activeSelf() ? 1 : 0;
+        EXPECT_EQ(heads, 1) << "seed " << seed;
+        GameObject& mask = *dress->MaskObj;
+        if (dress->MaskNumber < 0) {
+            EXPECT_FALSE(mask.activeSelf()) << "seed " << seed;
+            continue;
+        }
+        ++masked;
+        EXPECT_EQ(mask.GetComponent<platform::MeshRenderer>()->material,
+                  dress->AllMasksMats[static_cast<size_t>(dress->MaskNumber)]);
+    }
+    EXPECT_GT(masked, 4);
+    EXPECT_LT(masked, 20);
+}
+
 TEST(DummyDeath, TheKnockDownClipTipsItOver) {
     KillWorld w;
     EnemyStatus& dummy = w.Spawn("TargetDummy", {0, 0, 30});
@@ -236,6 +265,9 @@ TEST(HelicopterDeath, ItLosesOutlineArrowAndEngineSoundCrashesAndExplodes) {
     w.Frames(1);
     EXPECT_TRUE(w.Playing("Helicopter")) << "a helicopter comes in with its engine sound";
     EXPECT_TRUE(heli.indicatorArrow->activeSelf());
+    ASSERT_FALSE(heli.heliBodyParts_Outline.empty());
+    for (auto& part : heli.heliBodyParts_Outline)
+        EXPECT_EQ(part->material, heli.heli_outlinedBodyMaterial) << "outlined while it flies";
     platform::Animator& flight = *heli.HeliAnim;
     EXPECT_FALSE(flight.GetBool("IsDead"));
     w.PastProtection();
@@ -246,6 +278,8 @@ TEST(HelicopterDeath, ItLosesOutlineArrowAndEngineSoundCrashesAndExplodes) {
     EXPECT_FALSE(w.Playing("Helicopter"));
     EXPECT_TRUE(w.Playing("BlastSound"));
     EXPECT_FALSE(heli.indicatorArrow->activeSelf());
+    for (auto& part : heli.heliBodyParts_Outline)
+        EXPECT_EQ(part->material, heli.heli_normalBodyMaterial) << "the outline goes";
     EXPECT_NE(flight.gameObject().transform().Find("HeliExplosion"), nullptr)
         << "the explosion is made on the crashing body";
     const float y = flight.transform().position().y;

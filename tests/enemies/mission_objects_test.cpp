@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "enemy_world.h"
+#include "platform/render_model/mesh_renderer.h"
 
 namespace enemy_test {
 namespace {
@@ -159,7 +160,10 @@ TEST(HeavyObjects, AShotSupportDropsTheLoadOnTheEnemiesAndThePlayerHeadsForTheEn
     EXPECT_EQ(w.movement->DestroyableTargetFollowPoints.size(), 1u) << "registered";
     w.PastProtection();
     w.ScopeUp();
+    ASSERT_TRUE(w.support->GetComponent<platform::MeshRenderer>()->enabled());
     w.ShootAt(w.CentreOf(*w.support));
+    EXPECT_FALSE(w.support->GetComponent<platform::MeshRenderer>()->enabled())
+        << "the shot support is no longer drawn";
     EXPECT_TRUE(GameManager::Class(w.engine).IsGameWon) << "the fall ends the mission";
     EXPECT_TRUE(w.heavy->released());
     EXPECT_TRUE(w.heavy->InteractableCamera->gameObject().activeSelf()) << "its camera shows";

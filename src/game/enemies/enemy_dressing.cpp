@@ -3,6 +3,7 @@
 #include "game/player/player_movement.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/render_model/mesh_renderer.h"
 
 namespace game::enemies {
 
@@ -25,6 +26,10 @@ void HumanEnemyItemRandomizor::Awake() {
     }
     if (random.Range(0, 2) == 1 && !AllMasksMats.empty()) {
         MaskNumber = random.Range(0, static_cast<int>(AllMasksMats.size()));
+        // The mask's own visibility stays as set on it.
+        if (GameObject* mask = MaskObj.get())
+            if (auto* look = mask->GetComponent<platform::MeshRenderer>())
+                look->material = AllMasksMats[static_cast<size_t>(MaskNumber)];
     } else {
         if (GameObject* mask = MaskObj.get()) mask->SetActive(false);
         MaskNumber = -1;

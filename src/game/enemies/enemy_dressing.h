@@ -6,6 +6,7 @@
 
 #include "platform/animation/ik.h"
 #include "platform/engine/component.h"
+#include "platform/render_model/material.h"
 
 namespace platform {
 class Animator;
@@ -20,7 +21,7 @@ public:
     platform::Ref<platform::GameObject> MaskObj;
     /// Index of the chosen mask material; -1 when no mask is worn.
     int MaskNumber = -1;
-    std::vector<std::string> AllMasksMats;
+    std::vector<platform::Material> AllMasksMats;
 
     void Awake() override;
     void Fields(platform::FieldVisitor& v) override;

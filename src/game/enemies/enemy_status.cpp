@@ -14,6 +14,7 @@
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/render_model/mesh_renderer.h"
 
 namespace game::enemies {
 
@@ -61,6 +62,9 @@ void EnemyStatus::Fields(platform::FieldVisitor& v) {
     v("ExplotionFX", ExplotionFX);
     v("SlowMoBulletPointObj", SlowMoBulletPointObj);
     v("indicatorArrow", indicatorArrow);
+    v("heli_normalBodyMaterial", heli_normalBodyMaterial);
+    v("heli_outlinedBodyMaterial", heli_outlinedBodyMaterial);
+    v("heliBodyParts_Outline", heliBodyParts_Outline);
     v("FireEffect", FireEffect);
     v("IceEffect", IceEffect);
     v("LightningEffect", LightningEffect);
@@ -277,7 +281,12 @@ void EnemyStatus::SetHeliIndicatorArrowEnabled(bool enable) {
 }
 
 void EnemyStatus::SetHeliOutlineEnabled(bool enable) {
-    (void)enable;
+    if (!IsHelicopterKind() || heliBodyParts_Outline.empty() || heli_normalBodyMaterial.empty() ||
+        heli_outlinedBodyMaterial.empty())
+        return;
+    for (auto& part : heliBodyParts_Outline)
+        if (platform::MeshRenderer* look = part.get())
+            look->material = enable ? heli_outlinedBodyMaterial : heli_normalBodyMaterial;
 }
 
 void EnemyStatus::ShowEffect(PerkBulletType perkBulletType) {

@@ -21,10 +21,12 @@
 #include "game/core/shot_targets.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/template_ref.h"
+#include "platform/render_model/material.h"
 
 namespace platform {
 class AnimationPlayer;
 class Collider;
+class MeshRenderer;
 class Rigidbody;
 }  // namespace platform
 
@@ -61,6 +63,10 @@ public:
     platform::TemplateRef ExplotionFX;
     /// The helicopter's pointer arrow.
     platform::Ref<platform::GameObject> indicatorArrow;
+    /// The helicopter's body without and with its outline, and the parts that wear it.
+    platform::Material heli_normalBodyMaterial;
+    platform::Material heli_outlinedBodyMaterial;
+    std::vector<platform::Ref<platform::MeshRenderer>> heliBodyParts_Outline;
     // Shown on a kill with the matching perk bullet.
     platform::Ref<platform::GameObject> FireEffect;
     platform::Ref<platform::GameObject> IceEffect;
