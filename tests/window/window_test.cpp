@@ -202,7 +202,7 @@ TEST(Window, InAMissionTheScopeIsUpWithTheEnemyNearTheCrosshairAfterTheDrag) {
 }
 
 TEST(Window, TheVictoryScreenCoversTheMissionWithItsTextsAndButtons) {
-    RunResult run = Sniper(MissionArgs("victory.png", 26.5));
+    RunResult run = Sniper(MissionArgs("victory.png", 28.5));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Shot s = Load(kOut / "victory.png");
     ASSERT_NE(Item(s, "MissionCanvas/WinPanalObj"), nullptr) << "the victory panel is up";
