@@ -25,10 +25,26 @@ import sys
 import tempfile
 from pathlib import Path
 
-# Fire button centre on the 1280 x 720 screen, and the try-pack offer's "No Thanks".
+# Fire button centre on the 1280 x 720 screen; when to tap the try-pack offer's "No Thanks".
 FIRE_BUTTON = [1160, 120]
-NO_THANKS = [640, 160]
 DECLINE_AT = 1.0
+NO_THANKS = None
+
+
+def screen_point(root, name):
+    """Centre of the controller scene's UI object `name` on the 1280 x 720 screen (its own and
+    its parents' anchored positions from the screen centre, as the scene places them)."""
+    objects = json.loads((root / "content/scenes/controller.json").read_text())["objects"]
+    by_id = {o.get("id"): o for o in objects}
+    node = next(o for o in objects if o.get("name") == name)
+    x, y = 640.0, 360.0
+    while node:
+        for c in node.get("components", []):
+            if c["type"] == "RectTransform":
+                ax, ay = c.get("fields", {}).get("anchoredPosition", [0, 0])
+                x, y = x + ax, y + ay
+        node = by_id.get(node.get("parent"))
+    return [round(x), round(y)]
 # Seconds after the arrival before the press (the arrival window lasts 1 s) and of the hold.
 PRESS_AFTER = 1.4
 HOLD = 1.6
@@ -100,8 +116,10 @@ def grow(sniper, level):
 
 
 def main():
+    global NO_THANKS
     sniper = sys.argv[1]
     root = Path(sys.argv[2]) if len(sys.argv) > 2 else Path(__file__).resolve().parent.parent
+    NO_THANKS = screen_point(root, "NoThanksButton")
     scripts = SCRIPTS + [("helicopter", first_helicopter_level(root))]
     for name, level in scripts:
         script, end = grow(sniper, level)
