@@ -7,6 +7,8 @@
 
 #include "platform/camera/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
 #include "platform/indicators/indicators.h"
 #include "platform/indicators/off_screen_indicator_target.h"
 #include "platform/render_model/scope_overlay.h"
@@ -297,8 +299,37 @@ void UiRenderer::DrawCanvases() {
                 method = static_cast<int>(image->fillMethod) >= 2
                              ? 2
                              : static_cast<int>(image->fillMethod);
-            Sprite(rect, def, color, scale, method, image->fillOrigin, image->fillAmount(),
-                   image->fillClockwise);
+            // A button with its own label keeps the label clear: the icon moves to the left
+            // end of a wide button and is left out of a narrow one.
+            bool labelled = false;
+            if (!def.icon.empty())
+                for (platform::Transform* child : image->transform().children()) {
+                    auto* label = child->gameObject().GetComponent<platform::Text>();
+                    if (label && label->isActiveAndEnabled() && !label->PlainText().empty()) {
+                        labelled = true;
+                        break;
+                    }
+                }
+            if (!labelled) {
+                Sprite(rect, def, color, scale, method, image->fillOrigin, image->fillAmount(),
+                       image->fillClockwise);
+            } else {
+                platform::SpriteDef plain = def;
+                plain.icon.clear();
+                Sprite(rect, plain, color, scale, method, image->fillOrigin, image->fillAmount(),
+                       image->fillClockwise);
+                if (rect.width > rect.height * 1.6f) {
+                    platform::SpriteDef icon;
+                    icon.shape = "none";
+                    icon.icon = def.icon;
+                    icon.iconColor = def.iconColor;
+                    icon.iconScale = 0.9f;
+                    float side = rect.height * 0.56f;
+                    Sprite({rect.x + rect.height * 0.22f, rect.y + (rect.height - side) * 0.5f,
+                            side, side},
+                           icon, color, scale);
+                }
+            }
         } else if (auto* text = dynamic_cast<platform::Text*>(g)) {
             auto runs = text->richText
                             ? text->Runs()

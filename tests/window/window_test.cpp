@@ -235,18 +235,27 @@ TEST(Window, TheMainMenuPlayButtonIsDrawnWhereItsRectIs) {
                            (kOut / "menu.png").string() + " --at 9");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Shot s = Load(kOut / "menu.png");
+    ASSERT_EQ(s.side.value("scene", -1), 1) << "the main menu is up";
     const nlohmann::json* play = nullptr;
     for (auto& item : s.side["ui"]) {
         std::string path = item["object"];
-        if (path.size() >= 4 && path.substr(path.size() - 4) == "Play") play = &item;
+        if (path.size() >= 10 && path.substr(path.size() - 10) == "PlayButton") play = &item;
     }
-    if (!play) GTEST_SKIP() << "the main menu has no Play button in this content";
+    ASSERT_NE(play, nullptr) << "the main menu draws a Play button";
     auto r = (*play)["rect"].get<std::vector<float>>();
-    Pixel inside = s.at(static_cast<int>(r[0] + r[2] / 2), static_cast<int>(r[1] + r[3] / 2));
-    Pixel corner = s.at(2, 2);
-    EXPECT_GT(std::abs(inside.r - corner.r) + std::abs(inside.g - corner.g) +
-                  std::abs(inside.b - corner.b),
-              60);
+    // The button's face (away from its icon and label) against the screen beside it.
+    Pixel face = s.at(static_cast<int>(r[0] + r[2] * 0.88f), static_cast<int>(r[1] + r[3] * 0.3f));
+    Pixel beside = s.at(static_cast<int>(r[0] - 40), static_cast<int>(r[1] + r[3] * 0.3f));
+    EXPECT_GT(
+        std::abs(face.r - beside.r) + std::abs(face.g - beside.g) + std::abs(face.b - beside.b),
+        120);
+    auto buttonish = [&](Pixel p) {
+        return std::abs(p.r - face.r) + std::abs(p.g - face.g) + std::abs(p.b - face.b) < 60;
+    };
+    int x0 = static_cast<int>(r[0]), y0 = static_cast<int>(r[1]);
+    int x1 = static_cast<int>(r[0] + r[2]), y1 = static_cast<int>(r[1] + r[3]);
+    EXPECT_GT(s.Count(x0, y0, x1, y1, buttonish), (x1 - x0) * (y1 - y0) / 4) << "fills its rect";
+    EXPECT_LT(s.Count(x1 + 20, y0, x1 + 120, y1, buttonish), (y1 - y0) * 100 / 10) << "not beyond";
 }
 
 TEST(Window, NoDisplayMissingFontAndNoContextAreClearErrors) {

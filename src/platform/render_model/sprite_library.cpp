@@ -94,9 +94,17 @@ SpriteDef SpriteLibrary::Derive(std::string_view name) const {
         d.shape = "box";
         return d;
     }
+    // Words of sprite names that stand for an icon of another name.
+    static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
+        {"settings", "gear"},     {"daily", "gift"},  {"gold", "coin"},     {"dollar", "coin"},
+        {"buy", "coin"},          {"owned", "check"}, {"gun", "crosshair"}, {"outfit", "star"},
+        {"arrow", "arrow_right"}, {"reward", "gift"}, {"levels", "star"},   {"revive", "heart"},
+    };
     auto iconFrom = [](std::string_view rest) {
         for (std::string_view icon : SpriteIconNames())
             if (rest == icon || StartsWith(rest, std::string(icon) + "_")) return std::string(icon);
+        for (auto [word, icon] : kAliases)
+            if (rest == word || StartsWith(rest, std::string(word) + "_")) return std::string(icon);
         return std::string();
     };
     if (StartsWith(name, "btn_")) {
