@@ -29,7 +29,7 @@ struct RunResult {
 };
 
 // Runs the game; `env` goes before the command, `display` wraps it in xvfb-run.
-RunResult Sniper(const std::string& args, const std::string& env = "", bool display = true) {
+RunResult SniperOnce(const std::string& args, const std::string& env, bool display) {
     fs::create_directories(kOut);
     // One log per run: the cases run in parallel processes.
     static int runs = 0;
@@ -45,6 +45,18 @@ RunResult Sniper(const std::string& args, const std::string& env = "", bool disp
     r.crashed = !WIFEXITED(status) || r.exitCode >= 128;
     std::ifstream f(log);
     r.output.assign(std::istreambuf_iterator<char>(f), {});
+    return r;
+}
+
+// Runs the game; `env` goes before the command, `display` wraps it in xvfb-run. A run that
+// xvfb-run itself spoilt (no free display, a clean-up that failed beside parallel runs) is run
+// again, as it says nothing about the game.
+RunResult Sniper(const std::string& args, const std::string& env = "", bool display = true) {
+    RunResult r;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        r = SniperOnce(args, env, display);
+        if (r.output.find("xvfb-run: error:") == std::string::npos) break;
+    }
     return r;
 }
 
