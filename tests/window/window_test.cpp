@@ -28,16 +28,17 @@ struct RunResult {
     std::string output;
 };
 
-// Runs the game; `env` goes before the command, `display` wraps it in xvfb-run.
+// Runs the game with `env` set; `display` wraps it in xvfb-run.
 RunResult SniperOnce(const std::string& args, const std::string& env, bool display) {
     fs::create_directories(kOut);
     // One log per run: the cases run in parallel processes.
     static int runs = 0;
     fs::path log =
         kOut / ("run-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".log");
-    std::string cmd = "env " + env + " ASAN_OPTIONS=detect_leaks=0 ";
-    if (display) cmd += "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    cmd += std::string(SNIPER_EXE) + " " + args + " > " + log.string() + " 2>&1";
+    // The environment is the game's alone (not the virtual display's).
+    std::string cmd = display ? "xvfb-run -a -s '-screen 0 1280x720x24' " : "";
+    cmd += "env " + env + " ASAN_OPTIONS=detect_leaks=0 " + std::string(SNIPER_EXE) + " " + args +
+           " > " + log.string() + " 2>&1";
     int status = std::system(cmd.c_str());
     RunResult r;
     if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
@@ -48,7 +49,7 @@ RunResult SniperOnce(const std::string& args, const std::string& env, bool displ
     return r;
 }
 
-// Runs the game; `env` goes before the command, `display` wraps it in xvfb-run. A run that
+// Runs the game with `env` set; `display` wraps it in xvfb-run. A run that
 // xvfb-run itself spoilt (no free display, a clean-up that failed beside parallel runs) is run
 // again, as it says nothing about the game.
 RunResult Sniper(const std::string& args, const std::string& env = "", bool display = true) {
