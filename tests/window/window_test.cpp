@@ -35,28 +35,29 @@ RunResult SniperOnce(const std::string& args, const std::string& env, bool displ
     static int runs = 0;
     fs::path log =
         kOut / ("run-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".log");
-    // The environment is the game's alone (not the virtual display's).
+    // The game's own status is echoed into the log: xvfb-run's may stand for its own clean-up.
+    std::string game = "env " + env + " ASAN_OPTIONS=detect_leaks=0 " + std::string(SNIPER_EXE) +
+                       " " + args + "; echo sniper-exit=$?";
     std::string cmd = display ? "xvfb-run -a -s '-screen 0 1280x720x24' " : "";
-    cmd += "env " + env + " ASAN_OPTIONS=detect_leaks=0 " + std::string(SNIPER_EXE) + " " + args +
-           " > " + log.string() + " 2>&1";
-    int status = std::system(cmd.c_str());
+    cmd += "sh -c '" + game + "' > " + log.string() + " 2>&1";
+    std::system(cmd.c_str());
     RunResult r;
-    if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-    // xvfb-run passes the program's status on; a signal shows as 128 + n.
-    r.crashed = !WIFEXITED(status) || r.exitCode >= 128;
     std::ifstream f(log);
     r.output.assign(std::istreambuf_iterator<char>(f), {});
+    size_t at = r.output.rfind("sniper-exit=");
+    if (at != std::string::npos) r.exitCode = std::atoi(r.output.c_str() + at + 12);
+    // A signal shows as 128 + n; no status at all means the run never finished.
+    r.crashed = at == std::string::npos || r.exitCode >= 128;
     return r;
 }
 
-// Runs the game with `env` set; `display` wraps it in xvfb-run. A run that
-// xvfb-run itself spoilt (no free display, a clean-up that failed beside parallel runs) is run
-// again, as it says nothing about the game.
+// Runs the game with `env` set; `display` wraps it in xvfb-run. A run xvfb-run could not start
+// (no free display) is run again, as it says nothing about the game.
 RunResult Sniper(const std::string& args, const std::string& env = "", bool display = true) {
     RunResult r;
     for (int attempt = 0; attempt < 3; ++attempt) {
         r = SniperOnce(args, env, display);
-        if (r.output.find("xvfb-run: error:") == std::string::npos) break;
+        if (r.output.find("sniper-exit=") != std::string::npos) break;
     }
     return r;
 }
