@@ -183,8 +183,16 @@ TEST(Window, CanvasButtonsAndTextsAreDrawnWhereTheirRectanglesAre) {
 // Mission 1 of the new set by its shipped touch script: the finger goes down on the fire button
 // 6 s into the mission (the controller scene loads at 7.57 s) and drags; the shot is at 15.17 s.
 // The script's touches are screen pixels of a 1280x720 window.
+// A data folder of its own, empty at every run, so each case plays a first session (a later
+// session would open with the splash ad).
+std::string FreshDataDir(const std::string& name) {
+    fs::path dir = kOut / name;
+    fs::remove_all(dir);
+    return dir.string();
+}
+
 std::string MissionArgs(const std::string& shot, double at) {
-    return "--data-dir " + (kOut / (shot + "-data")).string() +
+    return "--data-dir " + FreshDataDir(shot + "-data") +
            " play --size 1280x720 --level 1 --input " + std::string(SNIPER_CONTENT) +
            "/inputs/mission1_new.json --screenshot " + (kOut / shot).string() + " --at " +
            std::to_string(at);
@@ -245,7 +253,7 @@ TEST(Window, TheVictoryScreenCoversTheMissionWithItsTextsAndButtons) {
 }
 
 TEST(Window, TheMainMenuPlayButtonIsDrawnWhereItsRectIs) {
-    RunResult run = Sniper("--data-dir " + (kOut / "menu-data").string() + " play --screenshot " +
+    RunResult run = Sniper("--data-dir " + FreshDataDir("menu-data") + " play --screenshot " +
                            (kOut / "menu.png").string() + " --at 9");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Shot s = Load(kOut / "menu.png");
