@@ -31,7 +31,10 @@ struct PlayerRun {
         engine->scenes().LoadBuildIndex();
         auto& facadeObject = engine->CreateObject("Facade");
         facadeObject.SetActive(false);
-        facadeObject.AddComponent<KorvaneMediation::CustomAdsScript>().newLevels = true;
+        auto& facade = facadeObject.AddComponent<KorvaneMediation::CustomAdsScript>();
+        facade.newLevels = true;
+        // Nobody answers a try-pack offer here, and it would hold the first move.
+        facade.RemoveLevelStartDialogues = true;
         facadeObject.SetActive(true);
         engine->prefs().SetInt("PrivacyPolicyAccept", 1);
         engine->prefs().SetFloat("_Sensitivty", 0.3f);
