@@ -30,7 +30,7 @@ import math
 import sys
 from pathlib import Path
 
-# Renderers (the window draws them, tests read them) once the render model exists.
+# Emit renderer components (the window draws them, tests read them).
 WITH_RENDERERS = True
 
 # Joints of the rifle-ready pose, metres, facing +Z with the feet at the origin.
