@@ -39,6 +39,19 @@ struct SimOptions {
     std::vector<std::string> showAds;
 };
 
+/// `sim --autoplay`.
+struct AutoplayOptions {
+    /// "old", "new" or "both".
+    std::string set = "both";
+    /// Levels first to last of each set (last 0: to the set's end).
+    int first = 1;
+    int last = 0;
+    uint64_t seed = 1;
+    int jobs = 1;
+    /// Where the JSON report goes ("" for none).
+    std::filesystem::path report;
+};
+
 struct PlayOptions {
     /// Start this level (the stored "SS_MN") and go straight into its mission; 0 plays from the
     /// start-up.
@@ -63,6 +76,7 @@ struct PlayOptions {
 };
 
 int RunSim(const GlobalOptions& global, const SimOptions& options);
+int RunAutoplay(const GlobalOptions& global, const AutoplayOptions& options);
 int RunPlay(const GlobalOptions& global, const PlayOptions& options);
 /// `json`: a JSON array of {"key", "type", "value"} (floats that are not finite as the strings
 /// "inf", "-inf", "nan"); else "key<TAB>type<TAB>value" with tab, newline, carriage

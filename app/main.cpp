@@ -161,6 +161,31 @@ int main(int argc, char** argv) {
                      "Replay this touch script (JSON) from the start of the mission")
         ->check(CLI::ExistingFile);
 
+    bool autoplay = false;
+    app::AutoplayOptions autoplayOptions;
+    std::string missions;
+    simCmd->add_flag("--autoplay", autoplay,
+                     "The bot plays the missions in order, one line per mission and a summary");
+    simCmd->add_option("--set", autoplayOptions.set, "With --autoplay: old, new or both")
+        ->check(CLI::IsMember({"old", "new", "both"}));
+    simCmd->add_option("--missions", missions, "With --autoplay: the levels A-B of each set")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                int a = 0, b = 0;
+                char dash = 0;
+                if (std::sscanf(text.c_str(), "%d%c%d", &a, &dash, &b) == 3 && dash == '-' &&
+                    a >= 1 && b >= a)
+                    return std::string();
+                if (std::sscanf(text.c_str(), "%d", &a) == 1 && a >= 1 &&
+                    text.find_first_not_of("0123456789") == std::string::npos)
+                    return std::string();
+                return std::string("expected A-B with 1 <= A <= B, or one level");
+            },
+            "A-B"));
+    simCmd->add_option("--jobs", autoplayOptions.jobs, "With --autoplay: missions side by side")
+        ->check(CLI::Range(1, 256));
+    simCmd->add_option("--report", autoplayOptions.report, "With --autoplay: write a JSON report");
+
     app::PlayOptions play;
     std::string size;
     auto* playCmd = cli.add_subcommand("play", "Play the game in a window");
@@ -242,6 +267,17 @@ int main(int argc, char** argv) {
     if (level > 0) sim.level = level;
 
     try {
+        if (*simCmd && autoplay) {
+            autoplayOptions.seed = sim.seed;
+            if (!missions.empty()) {
+                int a = 0, b = 0;
+                char dash = 0;
+                if (std::sscanf(missions.c_str(), "%d%c%d", &a, &dash, &b) != 3) b = a;
+                autoplayOptions.first = a;
+                autoplayOptions.last = b;
+            }
+            return app::RunAutoplay(global, autoplayOptions);
+        }
         if (*simCmd) return app::RunSim(global, sim);
         if (*playCmd) {
             if (!size.empty()) {

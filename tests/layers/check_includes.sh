@@ -20,6 +20,10 @@ forbid() { # forbid DIR PATTERN WHAT
 forbid "$src/platform" 'kit/|game/|render/' 'the engine layer sees neither the kit, the game nor the front-end'
 forbid "$src/kit" 'game/|render/' 'the kit does not see the game or the front-end'
 forbid "$src/game" 'render/' 'the game does not see the front-end'
+for dir in "$src/game"/*/; do
+    [ "$(basename "$dir")" = autoplay ] && continue
+    forbid "$dir" 'game/autoplay/' 'the game does not see the autoplay drivers that play it'
+done
 forbid "$src/platform/input" 'platform/ui/' 'input sits below the UI (pointer events live in input/)'
 for dir in "$src/platform" "$src/kit" "$src/game"; do
     forbid "$dir" 'SDL|GL/|epoxy/|imgui' 'only the front-end includes SDL or GL'

@@ -1,0 +1,56 @@
+// bot_input.cpp: the drivers' input source and its record of touch events.
+#include "game/autoplay/bot_input.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/core/time.h"
+
+namespace game::autoplay {
+
+void DriverInput::StartRecording(double gameTime) {
+    start_ = gameTime;
+    events_.clear();
+}
+
+std::vector<platform::TouchEvent> DriverInput::LastEvents(size_t n) const {
+    const size_t from = events_.size() > n ? events_.size() - n : 0;
+    return {events_.begin() + static_cast<std::ptrdiff_t>(from), events_.end()};
+}
+
+platform::InputFrame DriverInput::Sample(const platform::Time& time) {
+    if (start_ >= 0) {
+        // Rounded to the millisecond, as a script file holds them.
+        const double at = std::round((time.time() - start_) * 1000.0) / 1000.0;
+        for (const platform::TouchPoint& t : next_.touches) {
+            const platform::TouchPoint* before = last_.Find(t.id);
+            if (!before)
+                events_.push_back({at, t.id, platform::TouchEventPhase::Began, t.position});
+            else if (before->position.x != t.position.x || before->position.y != t.position.y)
+                events_.push_back({at, t.id, platform::TouchEventPhase::Moved, t.position});
+        }
+        for (const platform::TouchPoint& t : last_.touches)
+            if (!next_.Find(t.id))
+                events_.push_back({at, t.id, platform::TouchEventPhase::Ended, t.position});
+    }
+    last_ = next_;
+    return next_;
+}
+
+std::string TouchScriptJson(const std::vector<platform::TouchEvent>& events) {
+    static const char* kPhase[] = {"began", "moved", "stationary", "ended", "canceled"};
+    std::string out = "{\n  \"touches\": [";
+    for (size_t i = 0; i < events.size(); ++i) {
+        const platform::TouchEvent& e = events[i];
+        out += fmt::format(
+            "{}\n    {{\"time\": {:.3f}, \"id\": {}, \"phase\": \"{}\", \"position\": [{:.1f}, "
+            "{:.1f}]}}",
+            i ? "," : "", e.time, e.id, kPhase[static_cast<int>(e.phase)], e.position.x,
+            e.position.y);
+    }
+    out += "\n  ]\n}\n";
+    return out;
+}
+
+}  // namespace game::autoplay

@@ -1,0 +1,37 @@
+// bot_input.h: the input source a driver (the bot, the monkey) writes: each frame it plays the
+// fingers the driver decided, and it keeps the touch events they make, so a run can be replayed
+// as a touch script (`sniper sim --input`).
+#pragma once
+
+#include <deque>
+
+#include "platform/input/input_source.h"
+#include "platform/input/touch_script.h"
+
+namespace game::autoplay {
+
+class DriverInput final : public platform::InputSource {
+public:
+    /// The fingers of the next frame.
+    void SetNext(platform::InputFrame frame) { next_ = std::move(frame); }
+    /// Events are timed from this game second on (the replay's start).
+    void StartRecording(double gameTime);
+    bool recording() const { return start_ >= 0; }
+    /// Every touch event since recording started.
+    const std::vector<platform::TouchEvent>& events() const { return events_; }
+    /// The last `n` events.
+    std::vector<platform::TouchEvent> LastEvents(size_t n) const;
+
+    platform::InputFrame Sample(const platform::Time& time) override;
+
+private:
+    platform::InputFrame next_;
+    platform::InputFrame last_;
+    double start_ = -1;
+    std::vector<platform::TouchEvent> events_;
+};
+
+/// A touch script document ({"touches": [...]}) of `events`.
+std::string TouchScriptJson(const std::vector<platform::TouchEvent>& events);
+
+}  // namespace game::autoplay

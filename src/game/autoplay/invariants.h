@@ -1,0 +1,45 @@
+// invariants.h: what must hold in every frame, whatever the player does, checked by the
+// autoplay drivers after each frame.
+//
+// Checked: a mission ends at most once (victory and defeat never both, no second ending);
+// bullets (while they are counted), coins and chest keys never go below zero; every stored game
+// key keeps its type; the loading picture never stays up longer than a scene load can take;
+// no error line reaches the log and no error report reaches the analytics services, other than
+// those a scenario injects on purpose. An exception out of a frame is the caller's to catch.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace game::autoplay {
+
+class Invariants {
+public:
+    explicit Invariants(platform::Engine& engine);
+    ~Invariants();
+    Invariants(const Invariants&) = delete;
+    Invariants& operator=(const Invariants&) = delete;
+
+    /// Errors whose text holds this are expected (a scenario injects them).
+    void AllowErrorsWith(std::string text) { allowed_ = std::move(text); }
+
+    /// The first broken invariant after the frame that just ran, or none.
+    std::optional<std::string> Check();
+
+private:
+    platform::Engine& engine_;
+    int sink_ = -1;
+    std::string allowed_;
+    std::optional<std::string> logged_;
+    uint64_t session_ = 0;
+    int endings_ = 0;
+    bool sawWin_ = false, sawLose_ = false;
+    double loadingSince_ = -1;
+    uint64_t callsSeen_ = 0;
+};
+
+}  // namespace game::autoplay
