@@ -54,6 +54,7 @@ nlohmann::ordered_json Json(const MissionOutcome& o) {
     j["hits"] = o.hits;
     j["head_shots"] = o.headShots;
     j["kills"] = o.kills;
+    j["explosion_kills"] = o.explosionKills;
     j["coins_earned"] = o.coinsEarned;
     j["coins_shown"] = o.coinsShown;
     j["faults"] = o.faults;

@@ -46,6 +46,11 @@ std::string Bot::Describe() const {
         gain_.y, fingers_.size());
 }
 
+ObserveDef Bot::Needs() const {
+    const bool aiming = fingers_.count(kFireFinger) > 0 && !tapping_;
+    return {.world = aiming, .buttons = !aiming};
+}
+
 void Bot::Tap(Vec2 at, const std::string& path) {
     fingers_[tapFinger_] = at;
     tapping_ = true;

@@ -58,6 +58,10 @@ public:
     /// Decides the fingers for the next frame from what this frame showed.
     platform::InputFrame Decide(const Observation& seen);
 
+    /// What the next decision needs to see: the world only while a finger is on the fire
+    /// button, the buttons only while it is not.
+    ObserveDef Needs() const;
+
     const BotStats& stats() const { return stats_; }
     /// A line about what the bot is doing (for failure reports).
     std::string Describe() const;

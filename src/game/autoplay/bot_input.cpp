@@ -21,8 +21,8 @@ std::vector<platform::TouchEvent> DriverInput::LastEvents(size_t n) const {
 
 platform::InputFrame DriverInput::Sample(const platform::Time& time) {
     if (start_ >= 0) {
-        // Rounded to the millisecond, as a script file holds them.
-        const double at = std::round((time.time() - start_) * 1000.0) / 1000.0;
+        // To the microsecond, rounded down, so a replay applies each event in the same frame.
+        const double at = std::floor((time.time() - start_) * 1e6) / 1e6;
         for (const platform::TouchPoint& t : next_.touches) {
             const platform::TouchPoint* before = last_.Find(t.id);
             if (!before)
@@ -44,7 +44,7 @@ std::string TouchScriptJson(const std::vector<platform::TouchEvent>& events) {
     for (size_t i = 0; i < events.size(); ++i) {
         const platform::TouchEvent& e = events[i];
         out += fmt::format(
-            "{}\n    {{\"time\": {:.3f}, \"id\": {}, \"phase\": \"{}\", \"position\": [{:.1f}, "
+            "{}\n    {{\"time\": {:.6f}, \"id\": {}, \"phase\": \"{}\", \"position\": [{:.1f}, "
             "{:.1f}]}}",
             i ? "," : "", e.time, e.id, kPhase[static_cast<int>(e.phase)], e.position.x,
             e.position.y);

@@ -131,7 +131,9 @@ MissionOutcome PlayMission(const MissionPlan& plan) {
     int controllerLoads = 0;
     engine.scenes().AddSceneLoadedListener(
         [&](const platform::Scene& scene, platform::LoadSceneMode) {
-            if (scene.buildIndex == controller) ++controllerLoads;
+            if (scene.buildIndex != controller) return;
+            // The bot's touches are kept from the mission's start, as `sim --input` replays them.
+            if (++controllerLoads == 1) driver.StartRecording(engine.time().time());
         });
     if (auto issues = StartGame(engine); !issues.empty()) {
         out.result = "stuck";
@@ -156,7 +158,6 @@ MissionOutcome PlayMission(const MissionPlan& plan) {
         if (session && missionStart < 0) {
             missionStart = engine.time().time();
             goldBefore = engine.prefs().GetInt(StringsScript::Pref_Gold, 0);
-            driver.StartRecording(missionStart);
         }
         if (session && !ended) {
             // A shot went off when the bullets went down; it struck when it was no miss.
@@ -171,10 +172,11 @@ MissionOutcome PlayMission(const MissionPlan& plan) {
                 missionEnd = engine.time().time();
                 out.headShots = session->TotalHeadShots;
                 out.kills = session->TotalKills;
+                out.explosionKills = session->TotalExplotionShots;
                 loadsAtEnd = controllerLoads;
             }
         }
-        const Observation seen = Observe(engine);
+        const Observation seen = Observe(engine, bot.Needs());
         if (ended) {
             // After a defeat the run ends on its screen; after a victory, once the next scene
             // (the menu or the next mission) is up.

@@ -53,6 +53,9 @@ struct MissionOutcome {
     int hits = 0;
     int headShots = 0;
     int kills = 0;
+    /// Kills by blasts (a barrel shot) and by falling loads are among `kills`; these are the blast
+    /// kills.
+    int explosionKills = 0;
     /// Stored coins after minus before.
     int coinsEarned = 0;
     /// The coins the end screen showed.

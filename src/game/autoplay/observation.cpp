@@ -19,6 +19,7 @@
 #include "game/player/firing_system.h"
 #include "game/player/player_movement.h"
 #include "platform/camera/camera.h"
+#include "platform/engine/class_level.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/physics/collider.h"
@@ -175,8 +176,57 @@ private:
     float range_;
 };
 
+/// The world's target components, found by a search over every object, which is costly: kept
+/// per engine and searched again every few frames (a thing that appears is seen a moment later,
+/// one that goes reads as none at once).
+struct WorldIndex {
+    int64_t builtAt = -1000;
+    const void* session = nullptr;
+    std::vector<platform::Ref<core::EnemyStatus_HitBox>> heads;
+    std::vector<platform::Ref<core::EnemyStatusPort>> enemies;
+    std::vector<platform::Ref<core::HostageStatusPort>> hostages;
+    std::vector<std::vector<platform::Ref<core::HostageStatus_HitBox>>> hostageBoxes;
+    std::vector<platform::Ref<mission_objects::Explosive_script>> explosives;
+    std::vector<platform::Ref<mission_objects::HeavyObject_Interaction_Script>> heavies;
+    std::vector<platform::Ref<mission_objects::ChestScript>> chests;
+
+    static constexpr int kRefreshFrames = 15;
+
+    template <class T>
+    static std::vector<platform::Ref<T>> Find(platform::Engine& engine) {
+        std::vector<platform::Ref<T>> found;
+        for (T* c : engine.FindObjectsOfType<T>())
+            found.push_back(platform::RefTo(*c));
+        return found;
+    }
+
+    void Refresh(platform::Engine& engine, const core::GameManager& s) {
+        const int64_t frame = engine.time().frameCount();
+        if (session == &s && frame - builtAt < kRefreshFrames) return;
+        session = &s;
+        builtAt = frame;
+        heads.clear();
+        for (auto* box : engine.FindObjectsOfType<core::EnemyStatus_HitBox>())
+            if (box->gameObject().CompareTag("EnemyHead")) heads.push_back(platform::RefTo(*box));
+        enemies = Find<core::EnemyStatusPort>(engine);
+        hostages = Find<core::HostageStatusPort>(engine);
+        hostageBoxes.clear();
+        for (auto& h : hostages) {
+            std::vector<platform::Ref<core::HostageStatus_HitBox>> boxes;
+            for (auto* box : h->gameObject().GetComponentsInChildren<core::HostageStatus_HitBox>())
+                boxes.push_back(platform::RefTo(*box));
+            hostageBoxes.push_back(std::move(boxes));
+        }
+        explosives = Find<mission_objects::Explosive_script>(engine);
+        heavies = Find<mission_objects::HeavyObject_Interaction_Script>(engine);
+        chests = Find<mission_objects::ChestScript>(engine);
+    }
+};
+
 void SeeWorld(platform::Engine& engine, const core::GameManager& session,
               const player::FiringSystem* firing, SeenMission& m) {
+    WorldIndex& world = platform::ClassLevel<WorldIndex>(engine);
+    world.Refresh(engine, session);
     platform::Camera* camera = nullptr;
     if (m.scopeUp && firing) camera = firing->ScopeCameraObj.get();
     if (!camera) camera = session.back.get();
@@ -188,13 +238,13 @@ void SeeWorld(platform::Engine& engine, const core::GameManager& session,
 
     // Heads, by their enemy.
     std::unordered_map<uint64_t, Vec3> heads;
-    for (auto* box : engine.FindObjectsOfType<core::EnemyStatus_HitBox>())
-        if (box->gameObject().CompareTag("EnemyHead") && box->enemyStatus)
+    for (auto& box : world.heads)
+        if (box && box->gameObject().activeInHierarchy() && box->enemyStatus)
             heads[box->enemyStatus->gameObject().instanceId()] = CentreOf(box->gameObject());
 
     std::vector<Vec3> liveEnemies, liveHostages;
-    for (auto* enemy : engine.FindObjectsOfType<core::EnemyStatusPort>()) {
-        if (enemy->IsDead) continue;
+    for (auto& enemy : world.enemies) {
+        if (!enemy || !enemy->gameObject().activeInHierarchy() || enemy->IsDead) continue;
         SeenTarget t;
         t.kind = TargetKind::Enemy;
         t.id = enemy->gameObject().instanceId();
@@ -207,8 +257,9 @@ void SeeWorld(platform::Engine& engine, const core::GameManager& session,
         liveEnemies.push_back(t.aimPoint);
         m.targets.push_back(t);
     }
-    for (auto* hostage : engine.FindObjectsOfType<core::HostageStatusPort>()) {
-        if (hostage->IsDead) continue;
+    for (size_t i = 0; i < world.hostages.size(); ++i) {
+        const auto& hostage = world.hostages[i];
+        if (!hostage || !hostage->gameObject().activeInHierarchy() || hostage->IsDead) continue;
         SeenTarget t;
         t.kind = TargetKind::Hostage;
         t.id = hostage->gameObject().instanceId();
@@ -228,7 +279,8 @@ void SeeWorld(platform::Engine& engine, const core::GameManager& session,
         }
         return n;
     };
-    for (auto* explosive : engine.FindObjectsOfType<mission_objects::Explosive_script>()) {
+    for (auto& explosive : world.explosives) {
+        if (!explosive || !explosive->gameObject().activeInHierarchy()) continue;
         SeenTarget t;
         t.kind = TargetKind::Explosive;
         t.id = explosive->gameObject().instanceId();
@@ -254,8 +306,10 @@ void SeeWorld(platform::Engine& engine, const core::GameManager& session,
         t.wouldHurtHostages = countNear(liveHostages, load, heavy->Impact_radius, true);
         m.targets.push_back(t);
     }
-    for (auto* chest : engine.FindObjectsOfType<mission_objects::ChestScript>()) {
-        if (chest->IsUsed || !chest->TargetCollider) continue;
+    for (auto& chest : world.chests) {
+        if (!chest || !chest->gameObject().activeInHierarchy() || chest->IsUsed ||
+            !chest->TargetCollider)
+            continue;
         GameObject& target = chest->TargetCollider->gameObject();
         if (!target.activeInHierarchy()) continue;
         SeenTarget t;
@@ -278,7 +332,7 @@ void SeeWorld(platform::Engine& engine, const core::GameManager& session,
 
 }  // namespace
 
-Observation Observe(platform::Engine& engine) {
+Observation Observe(platform::Engine& engine, ObserveDef def) {
     Observation o;
     o.frame = engine.time().frameCount();
     o.gameTime = engine.time().time();
@@ -286,13 +340,14 @@ Observation Observe(platform::Engine& engine) {
         o.scene = active->buildIndex;
     auto& ui = engine.Module<platform::UiSystem>();
     o.screenSize = ui.screenSize();
-    for (const std::string& path : platform::UiDriver::ClickableButtons(engine)) {
-        SeenButton b;
-        b.path = path;
-        const platform::Rect screen{0, 0, o.screenSize.x, o.screenSize.y};
-        b.rect = RectOf(engine.FindByPath(path)).Intersect(screen);
-        o.buttons.push_back(std::move(b));
-    }
+    if (def.buttons)
+        for (const std::string& path : platform::UiDriver::ClickableButtons(engine)) {
+            SeenButton b;
+            b.path = path;
+            const platform::Rect screen{0, 0, o.screenSize.x, o.screenSize.y};
+            b.rect = RectOf(engine.FindByPath(path)).Intersect(screen);
+            o.buttons.push_back(std::move(b));
+        }
     if (auto* loading = core::LoadingScreen::Class(engine).instance.get())
         o.loading = Shown(loading->LoadScreenObject);
 
@@ -323,7 +378,7 @@ Observation Observe(platform::Engine& engine) {
     const platform::Ref<platform::Text>& money = m.victoryShown ? session->WMoney : session->LMoney;
     if ((m.victoryShown || m.defeatShown) && money && money->gameObject().activeInHierarchy())
         m.coinsShown = NumberIn(money->text);
-    if (!session->MissionEnded()) SeeWorld(engine, *session, firing, m);
+    if (def.world && !session->MissionEnded()) SeeWorld(engine, *session, firing, m);
     o.mission = std::move(m);
     return o;
 }

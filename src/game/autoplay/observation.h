@@ -113,7 +113,15 @@ struct Observation {
     const SeenTarget* FindTarget(uint64_t id) const;
 };
 
+/// What to look at; a driver that is not aiming leaves the world out (it is the costly part).
+struct ObserveDef {
+    /// The world's targets and the scope's centre.
+    bool world = true;
+    /// The buttons a tap would press.
+    bool buttons = true;
+};
+
 /// The snapshot of `engine` as the frame that just ran left it.
-Observation Observe(platform::Engine& engine);
+Observation Observe(platform::Engine& engine, ObserveDef def = {});
 
 }  // namespace game::autoplay
