@@ -11,6 +11,8 @@ packages=(
     libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core zlib1g-dev
     # the window's tests: a virtual display and the Mesa software driver
     xvfb xauth libgl1-mesa-dri libglx-mesa0
+    # the window's focus test moves the X input focus itself
+    libx11-dev
 )
 
 missing=()
