@@ -29,6 +29,7 @@ import json
 import sys
 from pathlib import Path
 
+import rewards_content
 from loadout_content import (CATALOGUE, button, call, image, load_catalogue, ref, show, text,
                              ui)
 
@@ -476,20 +477,6 @@ def settings_panel():
     return o
 
 
-def daily_dialogue():
-    d = "dailyRewardDialogue"
-    o = [ui(d, "DailyRewardDialogue", "menuCanvas", [image("panel_backdrop",
-                                                           color=[0, 0, 0, 0.6])],
-            active=False, size=[1280, 720])]
-    o.append(ui("dailyBox", "Panel", d, [image("panel_daily")], size=[900, 520]))
-    o.append(ui("dailyTitle", "Title", "dailyBox", [text("DAILY REWARD", 42)], pos=[0, 210],
-                size=[600, 60]))
-    o.append(ui("dailyClose", "CloseButton", "dailyBox", [
-        image("btn_close"), button(show(d, False), show("mainScreen"), click_sound())],
-        pos=[410, 220], size=[56, 56]))
-    return o
-
-
 def menu_canvas(catalogue):
     o = [{"id": "menuCanvas", "name": "MenuCanvas",
           "components": [{"type": "Canvas", "fields": {"sortingOrder": 0}}]}]
@@ -500,7 +487,7 @@ def menu_canvas(catalogue):
     o += item_screen("bullet", catalogue["bullets"], lambda it: it.get("IsIAP"), "BULLETS")
     o += header()
     o += settings_panel()
-    o += daily_dialogue()
+    o += rewards_content.daily_dialogue(SHOP)
     return o
 
 
@@ -523,6 +510,7 @@ def menu_object():
             "ThingsToOff": [ref("mainScreen")],
             "ThingsToOn": [],
             "DailyRewardDialogue": ref("dailyRewardDialogue"),
+            "dailyRewardSystem": ref(SHOP, "DailyRewardSystem"),
             "playBtns": [ref("playBtn", "Image"), ref("levelPlayBtn", "Image")],
             "normalSprite": "btn_menu_play",
             "testSprite": "btn_menu_play_test",
@@ -579,7 +567,8 @@ def shop_object(catalogue):
     }
     return {"id": SHOP, "name": "LoadOut", "components": [
         {"type": "LoadOutForHumanPlayer", "fields": f},
-        {"type": "UnlockAndTryScript", "fields": unlock}]}
+        {"type": "UnlockAndTryScript", "fields": unlock},
+        rewards_content.daily_system()]}
 
 
 def audio_object():
@@ -594,6 +583,7 @@ def audio_object():
             entry("ScreenPop", "screen_change"),
             entry("BuyBtnSound", "button_click"),
             entry("GunFire", "gun_fire"),
+            entry("CoinInBank", "coin_in_bank"),
         ]}}]}
 
 
@@ -693,6 +683,7 @@ def menu_sprites(catalogue, materials):
         "effect_buy": {"shape": "ring", "top": [1, 0.85, 0.3, 0.9], "bottom": [1, 0.6, 0.1, 0.6],
                        "icon": "star", "iconScale": 0.4, "iconColor": [1, 0.9, 0.4, 1]},
     }
+    sp.update(rewards_content.reward_sprites(rounded, gold, clear))
     kinds = (("outfit", catalogue["outfits"], "OutfitMat", "star"),
              ("gun", catalogue["guns"], "GunMat", "crosshair"),
              ("bullet", catalogue["bullets"], "BulletMat", "bullet"))

@@ -4,6 +4,7 @@
 #include "game/menus/menu_content_rules.h"
 #include "game/mission_objects/population_content_rules.h"
 #include "game/player/aim_content_rules.h"
+#include "game/rewards/rewards_content_rules.h"
 #include "platform/engine/engine.h"
 
 namespace game {
@@ -17,6 +18,8 @@ std::vector<platform::ContentIssue> CheckGameContent(platform::Engine& engine) {
     for (auto& issue : menus::CheckMenuContent(engine))
         issues.push_back(std::move(issue));
     for (auto& issue : mission_objects::CheckPopulationContent(engine.config().contentDir))
+        issues.push_back(std::move(issue));
+    for (auto& issue : rewards::CheckRewardsContent(engine.config().contentDir))
         issues.push_back(std::move(issue));
     return issues;
 }

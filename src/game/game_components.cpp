@@ -5,6 +5,7 @@
 #include "game/menus/menu_components.h"
 #include "game/mission_objects/mission_objects_components.h"
 #include "game/player/player_components.h"
+#include "game/rewards/rewards_components.h"
 #include "kit/kit_components.h"
 #include "platform/engine/component_registry.h"
 #include "platform/platform_components.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     enemies::RegisterEnemiesComponents(registry);
     menus::RegisterMenuComponents(registry);
     mission_objects::RegisterMissionObjectsComponents(registry);
+    rewards::RegisterRewardsComponents(registry);
 }
 
 }  // namespace game
