@@ -52,6 +52,12 @@ struct AutoplayOptions {
     std::filesystem::path report;
 };
 
+/// `sim --monkey`.
+struct MonkeyOptions {
+    double minutes = 5;
+    uint64_t seed = 1;
+};
+
 struct PlayOptions {
     /// Start this level (the stored "SS_MN") and go straight into its mission; 0 plays from the
     /// start-up.
@@ -77,6 +83,7 @@ struct PlayOptions {
 
 int RunSim(const GlobalOptions& global, const SimOptions& options);
 int RunAutoplay(const GlobalOptions& global, const AutoplayOptions& options);
+int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options);
 int RunPlay(const GlobalOptions& global, const PlayOptions& options);
 /// `json`: a JSON array of {"key", "type", "value"} (floats that are not finite as the strings
 /// "inf", "-inf", "nan"); else "key<TAB>type<TAB>value" with tab, newline, carriage

@@ -186,6 +186,16 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 256));
     simCmd->add_option("--report", autoplayOptions.report, "With --autoplay: write a JSON report");
 
+    bool monkey = false;
+    app::MonkeyOptions monkeyOptions;
+    auto* monkeyFlag = simCmd->add_flag(
+        "--monkey", monkey,
+        "Random touches, drags and button taps with the invariants checked every frame");
+    simCmd->add_option("--minutes", monkeyOptions.minutes, "With --monkey: game minutes to play")
+        ->capture_default_str()
+        ->check(FiniteRange(0.01, 1440, "a number of minutes"));
+    monkeyFlag->excludes(simCmd->get_option("--autoplay"));
+
     app::PlayOptions play;
     std::string size;
     auto* playCmd = cli.add_subcommand("play", "Play the game in a window");
@@ -277,6 +287,10 @@ int main(int argc, char** argv) {
                 autoplayOptions.last = b;
             }
             return app::RunAutoplay(global, autoplayOptions);
+        }
+        if (*simCmd && monkey) {
+            monkeyOptions.seed = sim.seed;
+            return app::RunMonkey(global, monkeyOptions);
         }
         if (*simCmd) return app::RunSim(global, sim);
         if (*playCmd) {

@@ -78,8 +78,10 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
         for (const auto& issue : issues)
             std::fprintf(stderr, "sniper: %s\n", issue.ToString().c_str());
         if (!issues.empty()) return 2;
+        const bool fromLaunch = script.from == platform::TouchScriptStart::Launch;
         auto source = std::make_unique<platform::TouchScriptInput>(std::move(script));
         touches = source.get();
+        if (fromLaunch) touches->Start(0);
         engine.Module<platform::Input>().SetSource(std::move(source));
     }
 

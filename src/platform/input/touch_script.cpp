@@ -22,7 +22,9 @@ TouchScript ReadTouchScript(const std::filesystem::path& path, std::vector<Conte
     std::optional<nlohmann::json> doc = ReadJsonFile(path, issues);
     if (!doc) return script;
     ContentNode root(*doc, path.string(), issues);
-    if (!root.Object({"touches"}) || !root.Require({"touches"})) return script;
+    if (!root.Object({"touches", "from"}) || !root.Require({"touches"})) return script;
+    root.Enum("from", script.from,
+              {{"mission", TouchScriptStart::Mission}, {"launch", TouchScriptStart::Launch}});
     double last = 0;
     for (const ContentNode& e : root.List("touches")) {
         if (!e.Object({"time", "id", "phase", "position"})) continue;

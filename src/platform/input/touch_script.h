@@ -8,6 +8,9 @@
 //                  {"time": 0.8, "id": 0, "phase": "moved", "position": [1100, 130]},
 //                  {"time": 2.0, "id": 0, "phase": "ended", "position": [1100, 130]}]}
 //
+// "from": "launch" (optional; "mission" by default) says the times count from the game's launch
+// (the first frame) rather than from the start of the first mission, for scripts that also
+// operate the menus (the monkey's failure replays).
 // Phases: "began", "moved", "stationary", "ended", "canceled". The replay starts when Start()
 // is called (until then no finger is down) and applies, each frame, every event whose time has
 // come; every finger down is a touch of the frame. A finger lifted in the frame it went down
@@ -34,7 +37,11 @@ struct TouchEvent {
     Vec2 position;
 };
 
+enum class TouchScriptStart { Mission, Launch };
+
 struct TouchScript {
+    /// Where the times count from.
+    TouchScriptStart from = TouchScriptStart::Mission;
     std::vector<TouchEvent> touches;
 };
 

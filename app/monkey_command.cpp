@@ -1,0 +1,64 @@
+// monkey_command.cpp: `sniper sim --monkey`: random touches, drags and taps on every button
+// across menus and missions, with the invariants checked after every frame.
+//
+// The run plays from a fresh install in `<data-dir>/monkey/seed-<N>/data/`. A broken invariant
+// stops it: the seed, the frame and the last 50 moves and input events are printed. Every run's
+// touches are written as a touch script from the launch (`replay.json` beside the run's data),
+// and the `sim` command line that replays it is printed (the background spells as
+// --pause-at/--resume-at; the phone's back key, which nothing in the game answers, is left out).
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "app/commands.h"
+#include "game/autoplay/bot_input.h"
+#include "game/autoplay/monkey.h"
+
+namespace app {
+
+int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options) {
+    game::autoplay::MonkeyPlan plan;
+    plan.seed = options.seed;
+    plan.minutes = options.minutes;
+    plan.contentDir = global.contentDir;
+    const std::filesystem::path folder =
+        global.dataDir / "monkey" / fmt::format("seed-{}", options.seed);
+    plan.dataDir = folder / "data";
+    const game::autoplay::MonkeyOutcome o = game::autoplay::RunMonkey(plan);
+    // The whole run, replayable from the launch, whatever its end.
+    std::string script = game::autoplay::TouchScriptJson(o.touches);
+    script.insert(1, "\n  \"from\": \"launch\",");
+    const std::filesystem::path replay = folder / "replay.json";
+    std::ofstream(replay, std::ios::binary | std::ios::trunc) << script;
+    std::string pauses;
+    for (const auto& [at, back] : o.background)
+        pauses += fmt::format(" --pause-at {:.6f} --resume-at {:.6f}", at, back);
+    // A finished run replays to its end; a broken one to the frame that broke.
+    const double seconds = o.ok ? options.minutes * 60 : std::floor(o.timeline * 1e6) / 1e6;
+    const std::string command = fmt::format(
+        "sniper --data-dir {} sim --seed {} --seconds {:.6f} --input {}{}",
+        (folder / "replay-data").string(), options.seed, seconds, replay.string(), pauses);
+    if (o.ok) {
+        fmt::print(
+            "monkey: seed {}: {:.1f} minutes, {} frames, {} moves, {} scene loads, {} missions "
+            "started; every invariant held\nreplay: {}\n",
+            options.seed, o.timeline / 60, o.frames, o.moves, o.sceneLoads, o.missionsStarted,
+            command);
+        return 0;
+    }
+    fmt::print("monkey: seed {}: broken at frame {} (game time {:.3f} s, run time {:.3f} s): {}\n",
+               options.seed, o.frame, o.gameTime, o.timeline, o.fault);
+    fmt::print("last moves:\n");
+    for (const auto& m : o.lastMoves)
+        fmt::print("  frame {:>6}  {:8.3f} s  {}\n", m.frame, m.at, m.what);
+    const size_t from = o.touches.size() > 50 ? o.touches.size() - 50 : 0;
+    fmt::print("last input events:\n{}",
+               game::autoplay::TouchScriptJson(
+                   {o.touches.begin() + static_cast<std::ptrdiff_t>(from), o.touches.end()}));
+    fmt::print("replay: {}\n", command);
+    return 1;
+}
+
+}  // namespace app
