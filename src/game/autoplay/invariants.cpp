@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include "game/core/game_manager.h"
+#include "game/core/gameplay_scenes.h"
 #include "game/core/loading_screen.h"
 #include "game/core/strings_script.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/services/services.h"
 
 namespace game::autoplay {
@@ -61,6 +63,18 @@ std::optional<std::string> Invariants::Check() {
         return fmt::format("stored coins went below zero ({})", gold);
     if (const int keys = prefs.GetInt(S::ChestAndKey_KeysString, 0); keys < 0)
         return fmt::format("stored keys went below zero ({})", keys);
+    // The level only moves on, one mission at a time (a victory, or a defeat skipped by a video).
+    const int level = prefs.GetInt(S::Pref_LevelNumber, 0);
+    if (level != level_) {
+        if (level_ > 0 && (level < level_ || level > level_ + 1))
+            return fmt::format("the stored level went from {} to {}", level_, level);
+        level_ = level;
+    }
+    // Slow motion belongs to a mission: the menu always runs at normal speed.
+    if (const platform::Scene* active = engine_.scenes().GetActiveScene();
+        active && active->buildIndex == static_cast<int>(core::GameplayScenes::MainMenu) &&
+        !core::GameManager::Class(engine_).instance && engine_.time().timeScale() != 1.f)
+        return fmt::format("the main menu runs at time scale {}", engine_.time().timeScale());
 
     if (core::GameManager* session = core::GameManager::Class(engine_).instance.get()) {
         const uint64_t id = session->gameObject().instanceId();

@@ -3,9 +3,11 @@
 //
 // Checked: a mission ends at most once (victory and defeat never both, no second ending);
 // bullets (while they are counted), coins and chest keys never go below zero; every stored game
-// key keeps its type; the loading picture never stays up longer than a scene load can take;
-// no error line reaches the log and no error report reaches the analytics services, other than
-// those a scenario injects on purpose. An exception out of a frame is the caller's to catch.
+// key keeps its type; the stored level only moves on, one mission at a time; the main menu runs
+// at normal speed (no slow motion leaks out of a mission); the loading picture never stays up
+// longer than a scene load can take; no error line reaches the log and no error report reaches the
+// analytics services, other than those a scenario injects on purpose. An exception out of a frame
+// is the caller's to catch.
 #pragma once
 
 #include <optional>
@@ -40,6 +42,7 @@ private:
     bool sawWin_ = false, sawLose_ = false;
     double loadingSince_ = -1;
     uint64_t callsSeen_ = 0;
+    int level_ = 0;
 };
 
 }  // namespace game::autoplay
