@@ -73,13 +73,15 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
             std::fprintf(stderr, "sniper: %s; cannot draw a window\n", why.c_str());
             return 1;
         }
-        std::printf("sniper: %s; running the game headless instead\n", why.c_str());
+        // Nothing to draw on: the bot plays every mission headless, on every core, so the run
+        // still shows the whole game working.
+        std::printf("sniper: %s; the autoplay bot plays every mission headless instead\n",
+                    why.c_str());
         std::fflush(stdout);
-        SimOptions sim;
-        sim.seconds = 20;
-        sim.device = o.device;
-        sim.scenario = o.scenario;
-        return RunSim(global, sim);
+        AutoplayOptions autoplay;
+        autoplay.set = "both";
+        autoplay.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        return RunAutoplay(global, autoplay);
     }
 
     platform::EngineConfig config;
