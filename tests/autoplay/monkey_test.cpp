@@ -56,8 +56,8 @@ TEST(Invariants, CatchNegativeCoinsAKeyOfTheWrongTypeAndAnErrorLine) {
          "coins went below zero"},
         {"keys", [](platform::Engine& e) { e.prefs().SetInt("$ChestAndKey_KeyNumber", -1); },
          "keys went below zero"},
-        {"level type", [](platform::Engine& e) { e.prefs().SetString("SS_MN", "3"); },
-         "\"SS_MN\" is no longer an int"},
+        {"music type", [](platform::Engine& e) { e.prefs().SetString("_Music", "1"); },
+         "\"_Music\" is no longer an int"},
         {"sensitivity type", [](platform::Engine& e) { e.prefs().SetInt("_Sensitivty", 1); },
          "no longer a float"},
         {"error line", [](platform::Engine& e) { e.log().Errorf("disk on fire"); }, "disk on fire"},
@@ -74,7 +74,9 @@ TEST(Invariants, CatchNegativeCoinsAKeyOfTheWrongTypeAndAnErrorLine) {
         engine.Tick(1.0 / 60);
         EXPECT_FALSE(invariants.Check()) << c.what;
         c.spoil(engine);
-        auto broken = invariants.Check();
+        std::optional<std::string> broken;
+        for (int frame = 0; frame < 10 && !broken; ++frame)  // stored types: every 10th frame
+            broken = invariants.Check();
         ASSERT_TRUE(broken) << c.what;
         EXPECT_NE(broken->find(c.expected), std::string::npos) << c.what << ": " << *broken;
     }

@@ -48,7 +48,10 @@ std::string Bot::Describe() const {
 
 ObserveDef Bot::Needs() const {
     const bool aiming = fingers_.count(kFireFinger) > 0 && !tapping_;
-    return {.world = aiming, .buttons = !aiming};
+    // A waiting bot reads nothing; otherwise it looks for buttons about ten times a second, as
+    // quick as a player reacts.
+    const bool deciding = !tapping_ && wait_ == 0;
+    return {.world = aiming && deciding, .buttons = !aiming && deciding && lastFrame_ % 6 == 0};
 }
 
 void Bot::Tap(Vec2 at, const std::string& path) {

@@ -31,6 +31,8 @@ bool IsGameIntKey(std::string_view key) {
 
 /// Seconds the loading picture may stay up: a scene load takes a few frames.
 constexpr double kLongestLoad = 20;
+/// Frames between two reads of every stored key's type.
+constexpr int kTypeCheckFrames = 10;
 
 }  // namespace
 
@@ -52,13 +54,15 @@ std::optional<std::string> Invariants::Check() {
     if (logged_) return logged_;
     using S = core::StringsScript;
     auto& prefs = engine_.prefs();
-    for (const auto& entry : prefs.List()) {
-        const bool isInt = std::holds_alternative<int32_t>(entry.value);
-        if (IsGameIntKey(entry.key) && !isInt)
-            return fmt::format("stored \"{}\" is no longer an int", entry.key);
-        if (entry.key == S::Pref_Sensitivty && !std::holds_alternative<float>(entry.value))
-            return fmt::format("stored \"{}\" is no longer a float", entry.key);
-    }
+    // The type check reads the whole store; a wrong type stays, so every few frames finds it.
+    if (++checks_ % kTypeCheckFrames == 1)
+        for (const auto& entry : prefs.List()) {
+            const bool isInt = std::holds_alternative<int32_t>(entry.value);
+            if (IsGameIntKey(entry.key) && !isInt)
+                return fmt::format("stored \"{}\" is no longer an int", entry.key);
+            if (entry.key == S::Pref_Sensitivty && !std::holds_alternative<float>(entry.value))
+                return fmt::format("stored \"{}\" is no longer a float", entry.key);
+        }
     if (const int gold = prefs.GetInt(S::Pref_Gold, 0); gold < 0)
         return fmt::format("stored coins went below zero ({})", gold);
     if (const int keys = prefs.GetInt(S::ChestAndKey_KeysString, 0); keys < 0)

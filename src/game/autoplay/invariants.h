@@ -7,9 +7,11 @@
 // at normal speed (no slow motion leaks out of a mission); the loading picture never stays up
 // longer than a scene load can take; no error line reaches the log and no error report reaches the
 // analytics services, other than those a scenario injects on purpose. An exception out of a frame
-// is the caller's to catch.
+// is the caller's to catch. The stored types are read every 10th frame (a wrong type stays, so it
+// is found within ten frames); everything else every frame.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -43,6 +45,7 @@ private:
     double loadingSince_ = -1;
     uint64_t callsSeen_ = 0;
     int level_ = 0;
+    int64_t checks_ = 0;
 };
 
 }  // namespace game::autoplay

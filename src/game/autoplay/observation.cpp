@@ -190,7 +190,7 @@ struct WorldIndex {
     std::vector<platform::Ref<mission_objects::HeavyObject_Interaction_Script>> heavies;
     std::vector<platform::Ref<mission_objects::ChestScript>> chests;
 
-    static constexpr int kRefreshFrames = 15;
+    static constexpr int kRefreshFrames = 60;
 
     template <class T>
     static std::vector<platform::Ref<T>> Find(platform::Engine& engine) {
