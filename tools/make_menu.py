@@ -8,6 +8,9 @@ Writes:
                                        screen, level selection, the outfit, gun and bullet
                                        screens, settings and the daily-reward dialogue
   content/templates/LevelButton.json   the button the level list copies for each level
+  content/templates/ChestAndKeyManager.json, ChestAndKeyButton.json
+                                       the chest-and-key bonus of the first scene (key bar,
+                                       new key, chest popup) and the chest its popup copies
   content/sprites/menu.json            the menu's button, panel, item-icon and scope sprites
 
 Reads content/catalogues/loadout.json, the table the mission generator reads too
@@ -591,7 +594,7 @@ def main_menu_scene(catalogue):
     objs = [menu_object(), audio_object(),
             {"id": "gameAnalytics", "name": "GameAnalyticsHandler",
              "components": [{"type": "GameAnalyticsHandler"}]},
-            shop_object(catalogue)]
+            shop_object(catalogue), rewards_content.key_bar_buttons()]
     objs += lobby_objects()
     objs += menu_canvas(catalogue)
     return {"name": "MainMenu", "objects": objs}
@@ -684,6 +687,7 @@ def menu_sprites(catalogue, materials):
                        "icon": "star", "iconScale": 0.4, "iconColor": [1, 0.9, 0.4, 1]},
     }
     sp.update(rewards_content.reward_sprites(rounded, gold, clear))
+    sp.update(rewards_content.chest_sprites(rounded, gold, clear))
     kinds = (("outfit", catalogue["outfits"], "OutfitMat", "star"),
              ("gun", catalogue["guns"], "GunMat", "crosshair"),
              ("bullet", catalogue["bullets"], "BulletMat", "bullet"))
@@ -714,6 +718,12 @@ def main():
     write_scene_lines(content / "scenes" / "main_menu.json", main_menu_scene(catalogue))
     (content / "templates" / "LevelButton.json").write_text(
         json.dumps(level_button_template(), indent=2) + "\n")
+    manager = rewards_content.chest_and_key_manager_template()["objects"]
+    (content / "templates" / "ChestAndKeyManager.json").write_text(
+        '{\n  "objects": [\n' + ",\n".join(
+            "    " + json.dumps(o, separators=(", ", ": ")) for o in manager) + "\n  ]\n}\n")
+    (content / "templates" / "ChestAndKeyButton.json").write_text(
+        json.dumps(rewards_content.chest_and_key_button_template(), indent=2) + "\n")
 
 
 if __name__ == "__main__":

@@ -27,7 +27,8 @@ using KorvaneMediation::CustomAdsScript;
 using KorvaneMediation::KitSeams;
 using KorvaneMediation::SDKManagerPort;
 
-/// content/ with the real first scene and empty main-menu and controller scenes.
+/// content/ with the real first scene (and what it copies) and empty main-menu and controller
+/// scenes.
 const fs::path& StubContentDir() {
     static const fs::path dir = [] {
         fs::path d = fs::path(SNIPER_TEST_TMP) / ("startup-content-" + std::to_string(::getpid()));
@@ -35,6 +36,15 @@ const fs::path& StubContentDir() {
         fs::create_directories(d / "templates");
         fs::copy_file(fs::path(SNIPER_CONTENT_DIR) / "scenes" / "splash.json",
                       d / "scenes" / "splash.json", fs::copy_options::overwrite_existing);
+        // The first scene's chest-and-key bonus is a template copy, with its animators and
+        // prize tables.
+        for (const char* t : {"ChestAndKeyManager", "ChestAndKeyButton"})
+            fs::copy_file(fs::path(SNIPER_CONTENT_DIR) / "templates" / (std::string(t) + ".json"),
+                          d / "templates" / (std::string(t) + ".json"),
+                          fs::copy_options::overwrite_existing);
+        for (const char* folder : {"animators", "animations", "rewards"})
+            fs::copy(fs::path(SNIPER_CONTENT_DIR) / folder, d / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::ofstream(d / "scenes" / "index.json")
             << R"({"scenes": [{"index": 0, "name": "Splash", "file": "splash.json"},
                               {"index": 1, "name": "MainMenu", "file": "empty.json"},
