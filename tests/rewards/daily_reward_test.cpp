@@ -2,6 +2,7 @@
 // moved as the days pass: day 1 to day 7 claimed over seven calendar days with a skipped day
 // between, each reward paid once; claims refused when nothing or another day is due; the stored
 // calendar read back after a restart, whatever the stored date holds.
+#include "game/menus/item_btn_data.h"
 #include "game/rewards/daily_reward_btn_data.h"
 #include "game/rewards/daily_reward_system.h"
 #include "menus/menu_game.h"
@@ -87,6 +88,10 @@ TEST(DailyRewards, SevenDaysClaimedOverMovedDaysWithASkippedDayEachPaidOnce) {
     }
     EXPECT_EQ(game.Stored("D_GunBtns_5"), 1);
     EXPECT_EQ(game.Stored("D_GunBtns_6"), 1);
+    // The shop shows the pack's items unlocked at once, without reopening.
+    ASSERT_NE(game.Shop(), nullptr);
+    EXPECT_EQ(game.Shop()->AllGunBtns[6]->Gunis, game::menus::LoadOutState::Unlocked);
+    EXPECT_EQ(game.Shop()->AllOutfitBtns[5]->Outfitis, game::menus::LoadOutState::Unlocked);
     EXPECT_EQ(game.Stored("D_OutfitBtns_5"), 1);
     EXPECT_EQ(game.Stored("D_BulletBtns_3"), 1);
     EXPECT_EQ(game.Text(kPanel + "/TimerText"), "All Days Rewards Given");
@@ -158,5 +163,46 @@ INSTANTIATE_TEST_SUITE_P(
                                DateTime::FromCivil(2026, 5, 1, 18, 0, 0), true},
                     StoredCase{"EmptyDate", "", DateTime::FromCivil(2026, 5, 1, 18, 0, 0), true}),
     [](const testing::TestParamInfo<StoredCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+/// A coin burst that only remembers it was played.
+class FakeBurst : public game::menus::CoinAnimPort {
+public:
+    int plays = 0;
+    void OnEnable() override { ++plays; }
+};
+
+class DailyCoinBurst : public testing::TestWithParam<bool> {};
+
+// A Coin day plays its burst when it has one; without one it still pays.
+TEST_P(DailyCoinBurst, ACoinDayPaysWithOrWithoutItsBurst) {
+    const bool withBurst = GetParam();
+    DailyGame game(DateTime::FromCivil(2026, 5, 1, 10, 0, 0),
+                   [](platform::KeyValueStore& prefs) { Installed(prefs, 1, 0); });
+    ASSERT_TRUE(game.RunUntilScene(kMainMenu));
+    FakeBurst* burst = nullptr;
+    if (withBurst) {
+        burst = &game.engine.CreateObject("Burst").AddComponent<FakeBurst>();
+        burst->SetEnabled(false);
+        burst->plays = 0;
+        auto& day1 =
+            *game.engine.FindObjectOfType<DailyRewardSystem>(true)->AllDailyRewardsBtnData[0];
+        day1.CoinStarter = platform::RefTo<game::menus::CoinAnimPort>(*burst);
+    }
+    game.Tap(kMain + "/DailyRewardButton");
+    game.engine.RunFrames(2);
+    game.Tap(Day(1) + "/ClaimButton");
+    EXPECT_EQ(game.Stored("_Gold"), 200);
+    EXPECT_EQ(game.Text("MenuCanvas/Header/GoldText"), "200");
+    if (burst) EXPECT_EQ(burst->plays, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DailyCoinBurst, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithBurst" : "WithoutBurst";
+                         });
 
 }  // namespace
