@@ -57,6 +57,7 @@ nlohmann::ordered_json Json(const MissionOutcome& o) {
     j["explosion_kills"] = o.explosionKills;
     j["coins_earned"] = o.coinsEarned;
     j["coins_shown"] = o.coinsShown;
+    j["taps"] = o.taps;
     j["faults"] = o.faults;
     return j;
 }

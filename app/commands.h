@@ -56,6 +56,9 @@ struct AutoplayOptions {
 struct MonkeyOptions {
     double minutes = 5;
     uint64_t seed = 1;
+    /// As `sim --scenario` and `--device`.
+    std::string scenario;
+    std::string device;
 };
 
 struct PlayOptions {

@@ -290,6 +290,8 @@ int main(int argc, char** argv) {
         }
         if (*simCmd && monkey) {
             monkeyOptions.seed = sim.seed;
+            monkeyOptions.scenario = sim.scenario;
+            monkeyOptions.device = sim.device;
             return app::RunMonkey(global, monkeyOptions);
         }
         if (*simCmd) return app::RunSim(global, sim);

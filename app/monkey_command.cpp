@@ -23,6 +23,8 @@ int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options) {
     plan.seed = options.seed;
     plan.minutes = options.minutes;
     plan.contentDir = global.contentDir;
+    plan.scenario = options.scenario;
+    plan.device = options.device;
     const std::filesystem::path folder =
         global.dataDir / "monkey" / fmt::format("seed-{}", options.seed);
     plan.dataDir = folder / "data";

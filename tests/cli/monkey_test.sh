@@ -2,7 +2,7 @@
 # `sim --monkey`: random touches, drags and taps across the menus and a mission for a game
 # minute and a half break no invariant; the touch script it leaves, replayed from the launch with
 # the command line it prints (background spells included), ends in the same stored keys and the
-# same outbox, byte for byte.
+# same outbox, byte for byte. Errors that a scenario injects do not count as faults.
 set -u
 sniper="$1"
 content="$2"
@@ -32,6 +32,13 @@ fi
 "$sniper" --data-dir "$run/data" prefs get SS_MN >/dev/null || { echo "FAIL: the run stored no level"; fail=1; }
 if ! diff -r "$run/data/outbox" "$run/replay-data/outbox" >/dev/null; then
     echo "FAIL: the replay's outbox differs"
+    fail=1
+fi
+# Errors a scenario injects (the second network's start-up fails) are expected, not faults.
+if ! "$sniper" --data-dir "$dir/injected" --content "$content" sim --monkey --minutes 0.5 --seed 4 \
+    --scenario network_init_throw >"$dir/injected.out" 2>&1; then
+    echo "FAIL: an injected start-up failure broke the monkey's run"
+    cat "$dir/injected.out"
     fail=1
 fi
 if [ $fail -eq 0 ]; then echo "monkey: all passed"; fi

@@ -9,6 +9,7 @@
 #include "game/core/strings_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/services/service_names.h"
 #include "platform/services/services.h"
 
 namespace game::autoplay {
@@ -36,11 +37,22 @@ constexpr int kTypeCheckFrames = 10;
 
 }  // namespace
 
+bool Invariants::Expected(std::string_view text) const {
+    if (!allowInjected_) return false;
+    namespace names = platform::service_names;
+    for (std::string_view service :
+         {names::kFirstAdNetwork, names::kMediationNetwork, names::kConsent, names::kRemoteConfig,
+          names::kRemoteAnalytics, names::kGameAnalytics, names::kAttribution,
+          names::kSecondAnalytics, names::kReview})
+        if (text.find(fmt::format("{}: ", service)) != std::string_view::npos) return true;
+    return false;
+}
+
 Invariants::Invariants(platform::Engine& engine) : engine_(engine) {
     sink_ = engine.log().AddSink(
         [this](platform::LogLevel, std::string_view line) {
             if (logged_) return;
-            if (!allowed_.empty() && line.find(allowed_) != std::string_view::npos) return;
+            if (Expected(line)) return;
             logged_ = fmt::format("an error reached the log: {}", line);
         },
         platform::LogLevel::Error);
@@ -115,7 +127,7 @@ std::optional<std::string> Invariants::Check() {
         for (const platform::CallRecord& r : calls.RecordsSince(callsSeen_)) {
             if (r.call != "AddErrorEvent") continue;
             const std::string text = r.params.dump();
-            if (allowed_.empty() || text.find(allowed_) == std::string::npos)
+            if (!Expected(text))
                 return fmt::format("an error report reached {}: {}", r.service, text);
         }
         callsSeen_ = calls.total();

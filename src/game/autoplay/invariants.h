@@ -28,8 +28,9 @@ public:
     Invariants(const Invariants&) = delete;
     Invariants& operator=(const Invariants&) = delete;
 
-    /// Errors whose text holds this are expected (a scenario injects them).
-    void AllowErrorsWith(std::string text) { allowed_ = std::move(text); }
+    /// Errors a stand-in scenario injects are expected: those naming a service stand-in's own
+    /// failure ("mediation-network: Initialize failed").
+    void AllowInjectedErrors(bool allow) { allowInjected_ = allow; }
 
     /// The first broken invariant after the frame that just ran, or none.
     std::optional<std::string> Check();
@@ -37,7 +38,8 @@ public:
 private:
     platform::Engine& engine_;
     int sink_ = -1;
-    std::string allowed_;
+    bool allowInjected_ = false;
+    bool Expected(std::string_view text) const;
     std::optional<std::string> logged_;
     uint64_t session_ = 0;
     int endings_ = 0;

@@ -194,6 +194,7 @@ MissionOutcome PlayMission(const MissionPlan& plan) {
     out.runSeconds = engine.time().time();
     out.shots = std::max(out.shots, 0);
     out.coinsShown = std::max(bot.stats().coinsShown, 0);
+    out.taps = bot.stats().tapped;
     out.coinsEarned = engine.prefs().GetInt(StringsScript::Pref_Gold, 0) - goldBefore;
     if (missionStart >= 0 && missionEnd >= 0) out.gameSeconds = missionEnd - missionStart;
     if (!ended) {

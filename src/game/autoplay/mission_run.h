@@ -62,6 +62,8 @@ struct MissionOutcome {
     int coinsShown = 0;
     /// Wall-clock milliseconds of the run.
     double wallMs = 0;
+    /// The buttons the bot tapped, in order (object paths).
+    std::vector<std::string> taps;
     /// Checks the run failed (stored keys, reports, invariants); empty when all held.
     std::vector<std::string> faults;
     /// What the bot was doing when the run ended, for a run that was not won.

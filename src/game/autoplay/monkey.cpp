@@ -18,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/input/input.h"
+#include "platform/services/services.h"
 
 namespace game::autoplay {
 
@@ -180,11 +181,14 @@ MonkeyOutcome RunMonkey(const MonkeyPlan& plan) {
     config.stderrLevel = platform::LogLevel::Error;
     platform::Engine engine(config);
     RegisterGameComponents(engine.registry());
+    if (!plan.device.empty()) engine.Module<platform::Device>().LoadProfile(plan.device);
+    if (!plan.scenario.empty()) platform::ApplyScenario(engine, plan.scenario);
     auto input = std::make_unique<DriverInput>();
     DriverInput& driver = *input;
     engine.Module<platform::Input>().SetSource(std::move(input));
     driver.StartRecording(0);
     Invariants invariants(engine);
+    invariants.AllowInjectedErrors(!plan.scenario.empty());
     engine.scenes().AddSceneLoadedListener(
         [&](const platform::Scene& scene, platform::LoadSceneMode) {
             ++out.sceneLoads;

@@ -30,6 +30,10 @@ struct MonkeyPlan {
     /// The engine's data folder (emptied first); empty keeps everything in memory.
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
+    /// A stand-in scenario (`sim --scenario`); the errors it injects are expected, not faults.
+    std::filesystem::path scenario;
+    /// A device profile name ("" for the default phone).
+    std::string device;
 };
 
 /// One thing the monkey did, for the failure report.
