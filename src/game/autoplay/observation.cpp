@@ -177,10 +177,12 @@ private:
 };
 
 /// The world's target components, found by a search over every object, which is costly: kept
-/// per engine and searched again every few frames (a thing that appears is seen a moment later,
-/// one that goes reads as none at once).
+/// per engine, searched again when a driver starts looking (after frames without a look) and
+/// every few seconds while it goes on looking (a thing that appears is seen a moment later, one
+/// that goes reads as none at once).
 struct WorldIndex {
-    int64_t builtAt = -1000;
+    int64_t builtAt = -100000;
+    int64_t usedAt = -100000;
     const void* session = nullptr;
     std::vector<platform::Ref<core::EnemyStatus_HitBox>> heads;
     std::vector<platform::Ref<core::EnemyStatusPort>> enemies;
@@ -190,7 +192,7 @@ struct WorldIndex {
     std::vector<platform::Ref<mission_objects::HeavyObject_Interaction_Script>> heavies;
     std::vector<platform::Ref<mission_objects::ChestScript>> chests;
 
-    static constexpr int kRefreshFrames = 60;
+    static constexpr int kRefreshFrames = 300;
 
     template <class T>
     static std::vector<platform::Ref<T>> Find(platform::Engine& engine) {
@@ -202,7 +204,9 @@ struct WorldIndex {
 
     void Refresh(platform::Engine& engine, const core::GameManager& s) {
         const int64_t frame = engine.time().frameCount();
-        if (session == &s && frame - builtAt < kRefreshFrames) return;
+        const bool looking = frame - usedAt <= 1;
+        usedAt = frame;
+        if (session == &s && looking && frame - builtAt < kRefreshFrames) return;
         session = &s;
         builtAt = frame;
         heads.clear();
