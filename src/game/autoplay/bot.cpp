@@ -41,9 +41,10 @@ Bot::Bot(BotDef def) : def_(def) {}
 std::string Bot::Describe() const {
     static const char* kAim[] = {"idle", "gripping", "steering"};
     return fmt::format(
-        "bot: aim {}, target {}{}, {} frames on it, gain ({:.2f}, {:.2f}), fingers {}",
-        kAim[static_cast<int>(aim_)], target_, targetHead_ ? " (head)" : "", targetFrames_, gain_.x,
-        gain_.y, fingers_.size());
+               "bot: aim {}, target {}{}, {} frames on it, gain ({:.2f}, {:.2f}), fingers {}",
+               kAim[static_cast<int>(aim_)], target_, targetHead_ ? " (head)" : "", targetFrames_,
+               gain_.x, gain_.y, fingers_.size()) +
+           (seenTargets_.empty() ? "" : "; sees" + seenTargets_) + "; " + lastState_;
 }
 
 ObserveDef Bot::Needs() const {
@@ -157,6 +158,9 @@ void Bot::MissionStep(const Observation& seen, const SeenMission& m) {
             return;
         }
 
+    lastState_ =
+        fmt::format("scope {}, zooming {}, ready {}, flight {}, {} targets, fov {:.1f}", m.scopeUp,
+                    m.zooming, m.readyToAim, m.bulletFlight, m.targets.size(), m.fieldOfView);
     const bool fingerDown = fingers_.count(kFireFinger) > 0;
     if (!fingerDown) {
         if (m.readyToAim && !m.bulletFlight && m.fireButton.width > 0) {
@@ -198,11 +202,26 @@ void Bot::MissionStep(const Observation& seen, const SeenMission& m) {
         return;
     }
 
+    seenTargets_.clear();
+    for (const SeenTarget& x : m.targets)
+        seenTargets_ += fmt::format(" {}{}{}{}", TargetKindName(x.kind), x.inSight ? "+sight" : "",
+                                    x.onScreen ? "+screen" : "",
+                                    x.wouldKill ? fmt::format("+kills{}", x.wouldKill) : "");
     const SeenTarget* t = seen.FindTarget(target_);
-    if (!t || !(t->inSight || (targetHead_ && t->headInSight)) ||
-        targetFrames_ > def_.targetPatienceFrames) {
-        if (t && targetFrames_ > def_.targetPatienceFrames) givenUp_.insert(target_);
+    // A chest is a bonus: not worth long steering.
+    const int patience = t && t->kind == TargetKind::Chest ? def_.targetPatienceFrames / 3
+                                                           : def_.targetPatienceFrames;
+    if (!t || !(t->inSight || (targetHead_ && t->headInSight)) || targetFrames_ > patience) {
+        if (t && targetFrames_ > patience) givenUp_.insert(target_);
         t = Choose(m);
+        if (!t && !givenUp_.empty()) {
+            // Everything in sight was tried: try the enemies again (never the chests).
+            std::erase_if(givenUp_, [&](uint64_t id) {
+                const SeenTarget* g = seen.FindTarget(id);
+                return !g || g->kind != TargetKind::Chest;
+            });
+            t = Choose(m);
+        }
         target_ = t ? t->id : 0;
         targetFrames_ = 0;
         onTargetFrames_ = 0;
@@ -297,9 +316,12 @@ const SeenTarget* Bot::Choose(const SeenMission& m) {
                 kills = static_cast<float>(t.wouldKill) + 0.5f;
                 break;
             case TargetKind::Chest:
-                // Worth a bullet only when bullets are to spare.
+                // Worth a bullet only when bullets are to spare; first, since the kill sends the
+                // player on and the chest stays behind.
                 if (!def_.chests || (m.bullets && *m.bullets <= liveEnemies + 1)) continue;
-                kills = 0.5f;
+                // Only one near the centre of the scope: the drag reaches it.
+                if (std::hypot(t.screen.x - centreX, t.screen.y - centreY) > 200) continue;
+                kills = 1.5f;
                 break;
             case TargetKind::Hostage:
                 continue;

@@ -107,6 +107,8 @@ private:
     int lastCoins_ = -1;
     int endFrames_ = 0;
     uint64_t lastFrame_ = 0;
+    std::string seenTargets_;
+    std::string lastState_;
 };
 
 }  // namespace game::autoplay

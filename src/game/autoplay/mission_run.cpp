@@ -2,6 +2,7 @@
 #include "game/autoplay/mission_run.h"
 
 #include <chrono>
+#include <deque>
 #include <fstream>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "game/autoplay/observation.h"
 #include "game/core/game_manager.h"
 #include "game/core/gameplay_scenes.h"
+#include "game/core/shot_targets.h"
 #include "game/core/start_options.h"
 #include "game/core/strings_script.h"
 #include "game/game_components.h"
@@ -126,6 +128,14 @@ MissionOutcome PlayMission(const MissionPlan& plan) {
     engine.Module<platform::Input>().SetSource(std::move(input));
     Invariants invariants(engine);
     Bot bot;
+    // The game's last log lines, for a run that is not won.
+    std::deque<std::string> lastLines;
+    const int sink = engine.log().AddSink(
+        [&](platform::LogLevel, std::string_view line) {
+            lastLines.push_back(fmt::format("t={:.3f} {}", engine.time().time(), line));
+            if (lastLines.size() > 40) lastLines.pop_front();
+        },
+        platform::LogLevel::Info);
 
     const int controller = static_cast<int>(core::GameplayScenes::Controller);
     int controllerLoads = 0;
@@ -197,9 +207,22 @@ MissionOutcome PlayMission(const MissionPlan& plan) {
     out.taps = bot.stats().tapped;
     out.coinsEarned = engine.prefs().GetInt(StringsScript::Pref_Gold, 0) - goldBefore;
     if (missionStart >= 0 && missionEnd >= 0) out.gameSeconds = missionEnd - missionStart;
+    engine.log().RemoveSink(sink);
     if (!ended) {
         out.result = "stuck";
         out.detail = bot.Describe();
+        if (core::GameManager* session = core::GameManager::Class(engine).instance.get()) {
+            int live = 0, all = 0;
+            for (auto* e : engine.FindObjectsOfType<core::EnemyStatusPort>(true)) {
+                ++all;
+                if (!e->IsDead && e->gameObject().activeInHierarchy()) ++live;
+            }
+            out.detail += fmt::format(
+                "\n    session: {} enemies left, {} bullets; {} enemies, {} live and active",
+                session->EnemysLeft, session->TotalBullets, all, live);
+        }
+        for (const std::string& line : lastLines)
+            out.detail += "\n    " + line;
     } else {
         out.result = won ? "won" : "lost";
     }
