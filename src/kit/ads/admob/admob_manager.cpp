@@ -2,6 +2,7 @@
 
 #include "kit/ads/ads_manager.h"
 #include "kit/ads/ads_support.h"
+#include "kit/ads/format_refs.h"
 #include "kit/facade/kit_flags.h"
 #include "kit/startup/sdk_manager.h"
 #include "kit/utilities/print.h"
@@ -10,16 +11,6 @@
 #include "platform/services/services.h"
 
 namespace KorvaneMediation {
-
-namespace {
-
-template <class T>
-bool Using(const platform::Ref<T>& format) {
-    const T* f = format.get();
-    return f && f->IsUsing;
-}
-
-}  // namespace
 
 void AdMobManager::Fields(platform::FieldVisitor& v) {
     v("appOpenScript", appOpenScript);
@@ -39,19 +30,16 @@ void AdMobManager::AssignAdIDs(bool test) {
     const platform::ServiceSettings& settings = engine().Module<platform::Services>().settings();
     const platform::FirstAdNetworkUnits& units =
         test ? settings.firstAdNetwork.test : settings.firstAdNetwork.production;
-    auto assign = [test](auto& ref, const platform::Secret& unit) {
-        if (auto* format = ref.get(); format && (test || format->ADID.empty()))
-            format->ADID = unit.reveal();
-    };
-    assign(appOpenScript, units.appOpen);
-    assign(bannerScript, units.banner);
+    AssignAdId(appOpenScript, units.appOpen, test);
+    AssignAdId(bannerScript, units.banner, test);
     // The square banner takes the banner's test identifier, the splash interstitial the
     // interstitial's.
-    assign(sqaureBannerScript, test ? units.banner : units.squareBanner);
-    assign(intersititialScript, units.interstitial);
-    assign(splashInterstitialScript, test ? units.interstitial : units.splashInterstitial);
-    assign(rewardedVideoScript, units.rewarded);
-    assign(rewardedInterstitialScript, units.rewardedInterstitial);
+    AssignAdId(sqaureBannerScript, test ? units.banner : units.squareBanner, test);
+    AssignAdId(intersititialScript, units.interstitial, test);
+    AssignAdId(splashInterstitialScript, test ? units.interstitial : units.splashInterstitial,
+               test);
+    AssignAdId(rewardedVideoScript, units.rewarded, test);
+    AssignAdId(rewardedInterstitialScript, units.rewardedInterstitial, test);
 }
 
 void AdMobManager::SetAdIDs() {
@@ -97,7 +85,7 @@ bool AdMobManager::IsSplashInterstitialLoaded() const {
     return IsUsingSplashInterstitial() && splashInterstitialScript->IsLoaded();
 }
 bool AdMobManager::IsUsingSplashInterstitial() const {
-    return Using(splashInterstitialScript);
+    return InUse(splashInterstitialScript);
 }
 
 void AdMobManager::LoadOpenAd() {
@@ -110,7 +98,7 @@ bool AdMobManager::IsAppOpenLoaded() const {
     return IsUsingAppOpen() && appOpenScript->IsLoaded();
 }
 bool AdMobManager::IsUsingAppOpen() const {
-    return Using(appOpenScript);
+    return InUse(appOpenScript);
 }
 
 // ---- banners --------------------------------------------------------------------------------
@@ -131,10 +119,10 @@ bool AdMobManager::IsBannerLoaded() const {
     return IsUsingBanner() && bannerScript->IsLoaded();
 }
 bool AdMobManager::IsAnyBannerCallBackReceived() const {
-    return !IsUsingBanner() || bannerScript->callbackreceived;
+    return AnsweredOrUnused(bannerScript);
 }
 bool AdMobManager::IsUsingBanner() const {
-    return Using(bannerScript);
+    return InUse(bannerScript);
 }
 
 void AdMobManager::LoadSqaureBanners() {
@@ -152,10 +140,10 @@ bool AdMobManager::IsSqaureBannerLoaded() const {
     return IsUsingSqaureBanner() && sqaureBannerScript->IsLoaded();
 }
 bool AdMobManager::IsAnySqaureBannerCallBackReceived() const {
-    return !IsUsingSqaureBanner() || sqaureBannerScript->callbackreceived;
+    return AnsweredOrUnused(sqaureBannerScript);
 }
 bool AdMobManager::IsUsingSqaureBanner() const {
-    return Using(sqaureBannerScript);
+    return InUse(sqaureBannerScript);
 }
 
 // ---- interstitial ---------------------------------------------------------------------------
@@ -170,10 +158,10 @@ bool AdMobManager::IsInterstitialLoaded() const {
     return IsUsingInterstitial() && intersititialScript->IsLoaded();
 }
 bool AdMobManager::IsAnyInterstitialCallBackReceived() const {
-    return !IsUsingInterstitial() || intersititialScript->callbackreceived;
+    return AnsweredOrUnused(intersititialScript);
 }
 bool AdMobManager::IsUsingInterstitial() const {
-    return Using(intersititialScript);
+    return InUse(intersititialScript);
 }
 
 // ---- rewarded video -------------------------------------------------------------------------
@@ -188,10 +176,10 @@ bool AdMobManager::IsVideoLoaded() const {
     return IsUsingRewardedVideo() && rewardedVideoScript->IsLoaded();
 }
 bool AdMobManager::IsAnyRewardedVideoCallBackReceived() const {
-    return !IsUsingRewardedVideo() || rewardedVideoScript->callbackreceived;
+    return AnsweredOrUnused(rewardedVideoScript);
 }
 bool AdMobManager::IsUsingRewardedVideo() const {
-    return Using(rewardedVideoScript);
+    return InUse(rewardedVideoScript);
 }
 
 // ---- rewarded interstitial ------------------------------------------------------------------
@@ -208,10 +196,10 @@ bool AdMobManager::IsRewardedInterstitialLoaded() const {
     return IsUsingRewardedIntersitial() && rewardedInterstitialScript->IsLoaded();
 }
 bool AdMobManager::IsAnyRewardedInterstitialCallBackReceived() const {
-    return !IsUsingRewardedIntersitial() || rewardedInterstitialScript->callbackreceived;
+    return AnsweredOrUnused(rewardedInterstitialScript);
 }
 bool AdMobManager::IsUsingRewardedIntersitial() const {
-    return Using(rewardedInterstitialScript);
+    return InUse(rewardedInterstitialScript);
 }
 
 const platform::MethodTable& AdMobManager::Methods() const {

@@ -2,6 +2,7 @@
 
 #include "kit/ads/ads_manager.h"
 #include "kit/ads/ads_support.h"
+#include "kit/ads/format_refs.h"
 #include "kit/facade/kit_flags.h"
 #include "kit/startup/advertising_id.h"
 #include "kit/startup/sdk_manager.h"
@@ -12,16 +13,6 @@
 #include "platform/services/services.h"
 
 namespace KorvaneMediation {
-
-namespace {
-
-template <class T>
-bool Using(const platform::Ref<T>& format) {
-    const T* f = format.get();
-    return f && f->IsUsing;
-}
-
-}  // namespace
 
 void MaxManager::Fields(platform::FieldVisitor& v) {
     v("maxBannerScript", maxBannerScript);
@@ -36,13 +27,10 @@ void MaxManager::Awake() {
     const platform::ServiceSettings::Mediation& settings =
         engine().Module<platform::Services>().settings().mediation;
     MaxSdkKey = settings.sdkKey.reveal();
-    auto assign = [](auto& ref, const platform::Secret& unit) {
-        if (auto* format = ref.get(); format && format->ADID.empty()) format->ADID = unit.reveal();
-    };
-    assign(maxBannerScript, settings.banner);
-    assign(maxSqaureBannerScript, settings.mrec);
-    assign(maxIntersititialScript, settings.interstitial);
-    assign(maxRewardedVideoScript, settings.rewarded);
+    AssignAdId(maxBannerScript, settings.banner, false);
+    AssignAdId(maxSqaureBannerScript, settings.mrec, false);
+    AssignAdId(maxIntersititialScript, settings.interstitial, false);
+    AssignAdId(maxRewardedVideoScript, settings.rewarded, false);
 }
 
 bool MaxManager::Initialized() const {
@@ -116,10 +104,10 @@ bool MaxManager::IsBannerLoaded() const {
     return IsUsingBanner() && Initialized() && maxBannerScript->IsLoaded();
 }
 bool MaxManager::IsAnyBannerCallBackReceived() const {
-    return !IsUsingBanner() || maxBannerScript->callbackreceived;
+    return AnsweredOrUnused(maxBannerScript);
 }
 bool MaxManager::IsUsingBanner() const {
-    return Using(maxBannerScript);
+    return InUse(maxBannerScript);
 }
 
 // ---- medium rectangle -----------------------------------------------------------------------
@@ -139,10 +127,10 @@ bool MaxManager::IsSqaureBannerLoaded() const {
     return IsUsingSqaureBanner() && Initialized() && maxSqaureBannerScript->IsLoaded();
 }
 bool MaxManager::IsAnySqaureBannerCallBackReceived() const {
-    return !IsUsingSqaureBanner() || maxSqaureBannerScript->callbackreceived;
+    return AnsweredOrUnused(maxSqaureBannerScript);
 }
 bool MaxManager::IsUsingSqaureBanner() const {
-    return Using(maxSqaureBannerScript);
+    return InUse(maxSqaureBannerScript);
 }
 
 // ---- interstitial ---------------------------------------------------------------------------
@@ -157,10 +145,10 @@ bool MaxManager::IsInterstitialLoaded() const {
     return IsUsingInterstitial() && Initialized() && maxIntersititialScript->IsLoaded();
 }
 bool MaxManager::IsAnyInterstitialCallBackReceived() const {
-    return !IsUsingInterstitial() || maxIntersititialScript->callbackreceived;
+    return AnsweredOrUnused(maxIntersititialScript);
 }
 bool MaxManager::IsUsingInterstitial() const {
-    return Using(maxIntersititialScript);
+    return InUse(maxIntersititialScript);
 }
 
 // ---- rewarded video -------------------------------------------------------------------------
@@ -175,10 +163,10 @@ bool MaxManager::IsVideoLoaded() const {
     return IsUsingRewardedVideo() && Initialized() && maxRewardedVideoScript->IsLoaded();
 }
 bool MaxManager::IsAnyRewardedVideoCallBackReceived() const {
-    return !IsUsingRewardedVideo() || maxRewardedVideoScript->callbackreceived;
+    return AnsweredOrUnused(maxRewardedVideoScript);
 }
 bool MaxManager::IsUsingRewardedVideo() const {
-    return Using(maxRewardedVideoScript);
+    return InUse(maxRewardedVideoScript);
 }
 
 const platform::MethodTable& MaxManager::Methods() const {
