@@ -188,6 +188,31 @@ TEST_F(AdSurfaceTest, VisibleBannersOfBothNetworksWithTheirPlaces) {
     EXPECT_FLOAT_EQ(moved.y, 20);
 }
 
+// Every anchor's corner on a 400 x 800 screen for a 100 x 50 view.
+TEST(BannerRectTest, EachAnchorPlacesTheViewOnItsRowAndColumn) {
+    struct Case {
+        AdAnchor anchor;
+        float x, y;
+    };
+    const Case cases[] = {
+        {AdAnchor::TopLeft, 0, 0},         {AdAnchor::TopCenter, 150, 0},
+        {AdAnchor::TopRight, 300, 0},      {AdAnchor::CenterLeft, 0, 375},
+        {AdAnchor::Center, 150, 375},      {AdAnchor::CenterRight, 300, 375},
+        {AdAnchor::BottomLeft, 0, 750},    {AdAnchor::BottomCenter, 150, 750},
+        {AdAnchor::BottomRight, 300, 750},
+    };
+    for (const Case& c : cases) {
+        ShownBanner banner;
+        banner.anchor = c.anchor;
+        banner.width = 100;
+        banner.height = 50;
+        const AdRect r = BannerRect(banner, 400, 800);
+        EXPECT_FLOAT_EQ(r.x, c.x) << AdAnchorName(c.anchor);
+        EXPECT_FLOAT_EQ(r.y, c.y) << AdAnchorName(c.anchor);
+        EXPECT_FLOAT_EQ(r.width, 100) << AdAnchorName(c.anchor);
+    }
+}
+
 // ---- misbehaviours --------------------------------------------------------------------------
 
 struct MisbehaviourCase {

@@ -52,37 +52,12 @@ AdRect BannerRect(const ShownBanner& banner, float screenWidth, float screenHeig
         r.y = banner.point->second;
         return r;
     }
-    const float left = 0, centreX = (screenWidth - r.width) / 2, right = screenWidth - r.width;
-    const float top = 0, centreY = (screenHeight - r.height) / 2, bottom = screenHeight - r.height;
-    switch (banner.anchor) {
-        case AdAnchor::TopLeft:
-            r.x = left, r.y = top;
-            break;
-        case AdAnchor::TopCenter:
-            r.x = centreX, r.y = top;
-            break;
-        case AdAnchor::TopRight:
-            r.x = right, r.y = top;
-            break;
-        case AdAnchor::CenterLeft:
-            r.x = left, r.y = centreY;
-            break;
-        case AdAnchor::Center:
-            r.x = centreX, r.y = centreY;
-            break;
-        case AdAnchor::CenterRight:
-            r.x = right, r.y = centreY;
-            break;
-        case AdAnchor::BottomLeft:
-            r.x = left, r.y = bottom;
-            break;
-        case AdAnchor::BottomCenter:
-            r.x = centreX, r.y = bottom;
-            break;
-        case AdAnchor::BottomRight:
-            r.x = right, r.y = bottom;
-            break;
-    }
+    // AdAnchor lists the nine places row by row, top to bottom, each row left to right.
+    const int place = static_cast<int>(banner.anchor);
+    const float xs[3] = {0, (screenWidth - r.width) / 2, screenWidth - r.width};
+    const float ys[3] = {0, (screenHeight - r.height) / 2, screenHeight - r.height};
+    r.x = xs[place % 3];
+    r.y = ys[place / 3];
     return r;
 }
 

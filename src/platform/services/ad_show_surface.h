@@ -41,7 +41,8 @@ enum class FullScreenAdKind { Interstitial, Rewarded, RewardedInterstitial, AppO
 /// "Interstitial", "Rewarded", "RewardedInterstitial", "AppOpen".
 std::string_view FullScreenAdKindName(FullScreenAdKind kind);
 
-/// Where a view sits on the screen when it is not moved to a point.
+/// Where a view sits on the screen when it is not moved to a point; row by row, each row left to
+/// right (BannerRect reads the row and column from the value).
 enum class AdAnchor {
     TopLeft,
     TopCenter,
