@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/services/ad_network_stand_in_core.h"
 #include "platform/services/ad_show_surface.h"
 #include "platform/services/service_context.h"
 #include "platform/services/service_names.h"
@@ -31,19 +32,10 @@ nlohmann::ordered_json ErrorParams(FirstAdFormat format, const std::string& adUn
     return params;
 }
 
-Latency After(Latency base, double seconds) {
-    return {base.seconds + seconds, base.frames};
-}
-
-/// Seconds between a callback and its misbehaving repeat.
-constexpr double kRepeatGap = 0.1;
-
-bool RewardsByItself(AdCloseMode mode) {
-    return mode == AdCloseMode::WithReward || mode == AdCloseMode::UserCloses;
-}
-bool ClosesByItself(AdCloseMode mode) {
-    return mode == AdCloseMode::WithReward || mode == AdCloseMode::WithoutReward;
-}
+using ad_stand_in::After;
+using ad_stand_in::ClosesByItself;
+using ad_stand_in::kRepeatGap;
+using ad_stand_in::RewardsByItself;
 
 FullScreenAdKind KindOf(FirstAdFormat f) {
     switch (f) {
@@ -87,60 +79,12 @@ class FirstBannerView;
 
 }  // namespace
 
-struct FirstAdNetworkStandIn::Core {
-    explicit Core(ServiceContext& c) : ctx(c), worker(c.CreateWorker(std::string(kService))) {}
+struct FirstAdNetworkStandIn::Core : ad_stand_in::NetworkCore {
+    explicit Core(ServiceContext& c) : NetworkCore(c, kService) {}
 
-    ServiceContext& ctx;
-    TaskThread& worker;
-    // One lock for the network and every ad object and view it made: events are copied under it
-    // and raised outside it.
-    mutable std::mutex mutex;
     FirstAdNetworkControls controls;
-    bool mainThreadEvents = false;
-    bool initialized = false;
     std::weak_ptr<FirstFullScreenAd> showing;
     std::vector<std::weak_ptr<FirstBannerView>> views;
-    /// The placement the kit announced for the next show.
-    std::string nextPlacement;
-
-    std::string TakePlacement() {
-        std::lock_guard lock(mutex);
-        return std::exchange(nextPlacement, std::string());
-    }
-
-    /// Runs `task` on the network's thread after `seconds`, or at once on the calling thread
-    /// (already the network's) when there is no delay.
-    void PostOrRun(double seconds, DeliveryScheduler::Task task) {
-        if (seconds > 0)
-            Post(Latency::Seconds(seconds), std::move(task));
-        else
-            task();
-    }
-
-    /// Runs `task` on the network's thread and waits for it (or runs it here when events go to
-    /// the main thread, or this is the network's thread).
-    void RunOnNetworkThreadNow(DeliveryScheduler::Task task) {
-        bool onMain;
-        {
-            std::lock_guard lock(mutex);
-            onMain = mainThreadEvents;
-        }
-        if (onMain || worker.IsCurrent()) {
-            task();
-            return;
-        }
-        worker.Post(std::move(task));
-        worker.WaitIdle();
-    }
-
-    void Post(Latency latency, DeliveryScheduler::Task task) {
-        bool onMain;
-        {
-            std::lock_guard lock(mutex);
-            onMain = mainThreadEvents;
-        }
-        ctx.Deliver(onMain ? nullptr : &worker, latency, std::move(task));
-    }
 
     FirstAdUnitControls For(FirstAdFormat format, const std::string& adUnitId) const {
         std::lock_guard lock(mutex);
@@ -345,12 +289,7 @@ public:
         shown.placement = placement_;
         shown.rewarded = IsRewardedKind(format_);
         shown.rewardEarned = rewardGiven_;
-        shown.closeOffered = now + 1e-9 >= closeButtonAt_;
-        shown.secondsShown = now - shownAt_;
-        if (shown.rewarded && !rewardGiven_)
-            shown.secondsLeft = rewardDue_ < 0 ? 0 : std::max(0.0, rewardDue_ - now);
-        else if (!shown.closeOffered)
-            shown.secondsLeft = closeButtonAt_ - now;
+        ad_stand_in::SetShowTiming(shown, now, shownAt_, rewardDue_, closeButtonAt_);
         return shown;
     }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/services/ad_network_stand_in_core.h"
 #include "platform/services/ad_show_surface.h"
 #include "platform/services/service_context.h"
 #include "platform/services/service_names.h"
@@ -20,21 +21,12 @@ nlohmann::ordered_json UnitParams(MediationFormat format, const std::string& adU
     return {{"format", MediationFormatName(format)}, {"ad_unit_id", MaskSecretText(adUnitId)}};
 }
 
-Latency After(Latency base, double seconds) {
-    return {base.seconds + seconds, base.frames};
-}
+using ad_stand_in::After;
+using ad_stand_in::ClosesByItself;
+using ad_stand_in::kRepeatGap;
+using ad_stand_in::RewardsByItself;
 
 using Key = std::pair<MediationFormat, std::string>;
-
-/// Seconds between a callback and its misbehaving repeat.
-constexpr double kRepeatGap = 0.1;
-
-bool RewardsByItself(AdCloseMode mode) {
-    return mode == AdCloseMode::WithReward || mode == AdCloseMode::UserCloses;
-}
-bool ClosesByItself(AdCloseMode mode) {
-    return mode == AdCloseMode::WithReward || mode == AdCloseMode::WithoutReward;
-}
 
 AdAnchor AnchorOf(MediationViewPosition p) {
     switch (p) {
@@ -70,8 +62,9 @@ nlohmann::ordered_json ErrorParams(MediationFormat format, const std::string& ad
 
 }  // namespace
 
-struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNetworkStandIn::Core> {
-    explicit Core(ServiceContext& c) : ctx(c), worker(c.CreateWorker(std::string(kService))) {
+struct MediationNetworkStandIn::Core : ad_stand_in::NetworkCore,
+                                       std::enable_shared_from_this<MediationNetworkStandIn::Core> {
+    explicit Core(ServiceContext& c) : NetworkCore(c, kService) {
         for (auto& e : channels) {
             auto report = [this](const std::string& what) {
                 ctx.log().Errorf("services: a mediation-network listener failed: {}", what);
@@ -113,48 +106,13 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
         double shownAt = 0, rewardDue = -1, closeButtonAt = 0;
     };
 
-    ServiceContext& ctx;
-    TaskThread& worker;
     std::array<MediationAdEvents, 4> channels;
-    mutable std::mutex mutex;
     MediationNetworkControls controls;
-    bool mainThreadEvents = false;
-    bool initialized = false;
     std::optional<bool> userConsent, doNotSell;
     std::map<Key, Unit> units;
     std::map<Key, View> views;
     std::optional<Showing> showing;
     uint64_t nextGeneration = 1;
-    /// The placement the kit announced for the next show.
-    std::string nextPlacement;
-
-    std::string TakePlacement() {
-        std::lock_guard lock(mutex);
-        return std::exchange(nextPlacement, std::string());
-    }
-
-    void PostOrRun(double seconds, DeliveryScheduler::Task task) {
-        if (seconds > 0)
-            Post(Latency::Seconds(seconds), std::move(task));
-        else
-            task();
-    }
-
-    /// Runs `task` on the network's thread and waits for it (or here, when events go to the
-    /// main thread or this is the network's thread).
-    void RunOnNetworkThreadNow(DeliveryScheduler::Task task) {
-        bool onMain;
-        {
-            std::lock_guard lock(mutex);
-            onMain = mainThreadEvents;
-        }
-        if (onMain || worker.IsCurrent()) {
-            task();
-            return;
-        }
-        worker.Post(std::move(task));
-        worker.WaitIdle();
-    }
 
     void Record(std::string_view answer, MediationFormat format, const std::string& adUnitId,
                 const std::string& placement, nlohmann::ordered_json extra = {}) {
@@ -190,25 +148,11 @@ struct MediationNetworkStandIn::Core : std::enable_shared_from_this<MediationNet
         shown.placement = sh.placement;
         shown.rewarded = sh.format == MediationFormat::Rewarded;
         shown.rewardEarned = sh.rewardGiven;
-        shown.closeOffered = now + 1e-9 >= sh.closeButtonAt;
-        shown.secondsShown = now - sh.shownAt;
-        if (shown.rewarded && !sh.rewardGiven)
-            shown.secondsLeft = sh.rewardDue < 0 ? 0 : std::max(0.0, sh.rewardDue - now);
-        else if (!shown.closeOffered)
-            shown.secondsLeft = sh.closeButtonAt - now;
+        ad_stand_in::SetShowTiming(shown, now, sh.shownAt, sh.rewardDue, sh.closeButtonAt);
         return shown;
     }
 
     MediationAdEvents& Channels(MediationFormat f) { return channels[static_cast<size_t>(f)]; }
-
-    void Post(Latency latency, DeliveryScheduler::Task task) {
-        bool onMain;
-        {
-            std::lock_guard lock(mutex);
-            onMain = mainThreadEvents;
-        }
-        ctx.Deliver(onMain ? nullptr : &worker, latency, std::move(task));
-    }
 
     MediationUnitControls For(MediationFormat format, const std::string& adUnitId) const {
         std::lock_guard lock(mutex);
