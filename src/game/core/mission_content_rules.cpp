@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "game/core/content_json.h"
 #include "game/core/gameplay_scenes.h"
 #include "game/core/testing_script.h"
 #include "platform/engine/scene_builder.h"
@@ -17,20 +18,13 @@ namespace game::core {
 namespace {
 
 namespace fs = std::filesystem;
+using content_json::At;
 using nlohmann::json;
 
 constexpr int kFirstEnvironment = 2;
 constexpr int kLastEnvironment = 36;
 /// From this level on a mission counts its bullets down to a defeat.
 constexpr int kFirstCountedLevel = 6;
-
-/// `j[key]`, or null when `j` is not an object or has no such key (never throws).
-const json& At(const json& j, const char* key) {
-    static const json none;
-    if (!j.is_object()) return none;
-    auto it = j.find(key);
-    return it == j.end() ? none : *it;
-}
 
 /// `j[key]` as text, or "" when it is not text.
 std::string Str(const json& j, const char* key) {

@@ -10,6 +10,7 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "game/core/content_json.h"
 #include "game/core/shot_targets.h"
 #include "game/core/strings_script.h"
 #include "game/enemies/enemy_status.h"
@@ -32,6 +33,9 @@ namespace game::mission_objects {
 namespace {
 
 namespace fs = std::filesystem;
+using core::content_json::At;
+using core::content_json::ReadOrReport;
+using core::content_json::ReadVec3;
 using nlohmann::json;
 using platform::ContentIssue;
 using platform::GameObject;
@@ -41,20 +45,6 @@ using platform::Vec3;
 constexpr float kOnPoint = 0.05f;
 /// Height above its feet where a falling load meets a standing soldier, metres.
 constexpr float kLandingHeight = 1.8f;
-
-const json& At(const json& j, const char* key) {
-    static const json none;
-    if (!j.is_object()) return none;
-    auto it = j.find(key);
-    return it == j.end() ? none : *it;
-}
-
-std::optional<Vec3> ReadVec3(const json& j) {
-    if (!j.is_array() || j.size() != 3) return std::nullopt;
-    for (const json& v : j)
-        if (!v.is_number()) return std::nullopt;
-    return Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
 
 int IntOr(const json& j, int fallback) {
     return j.is_number_integer() ? j.get<int>() : fallback;
@@ -98,14 +88,7 @@ public:
     }
 
 private:
-    json Read(const fs::path& path) {
-        try {
-            return platform::ReadJsonFile(path);
-        } catch (const platform::ContentError& e) {
-            issues_.push_back(e.issue());
-            return json();
-        }
-    }
+    json Read(const fs::path& path) { return ReadOrReport(path, issues_); }
 
     void Issue(std::string object, std::string field, std::string message) {
         issues_.push_back({envFile_, std::move(object), std::move(field), std::move(message)});

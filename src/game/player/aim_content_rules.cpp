@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "game/core/content_json.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/math/quaternion.h"
 
@@ -18,6 +19,9 @@ namespace game::player {
 namespace {
 
 namespace fs = std::filesystem;
+using core::content_json::At;
+using core::content_json::ReadOrReport;
+using core::content_json::ReadVec3;
 using nlohmann::json;
 using platform::ContentIssue;
 using platform::Vec3;
@@ -26,20 +30,6 @@ using platform::Vec3;
 constexpr float kDefaultBodyHalfWidth = 0.3f;
 /// Height of the body's centre above an enemy point when no enemy template is found.
 constexpr float kDefaultBodyCentre = 0.9f;
-
-const json& At(const json& j, const char* key) {
-    static const json none;
-    if (!j.is_object()) return none;
-    auto it = j.find(key);
-    return it == j.end() ? none : *it;
-}
-
-std::optional<Vec3> ReadVec3(const json& j) {
-    if (!j.is_array() || j.size() != 3) return std::nullopt;
-    for (const json& v : j)
-        if (!v.is_number()) return std::nullopt;
-    return Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
 
 std::optional<float> ReadFloat(const json& j) {
     if (!j.is_number()) return std::nullopt;
@@ -102,14 +92,7 @@ public:
     }
 
 private:
-    json Read(const fs::path& path) {
-        try {
-            return platform::ReadJsonFile(path);
-        } catch (const platform::ContentError& e) {
-            issues_.push_back(e.issue());
-            return json();
-        }
-    }
+    json Read(const fs::path& path) { return ReadOrReport(path, issues_); }
 
     void Issue(std::string file, std::string object, std::string field, std::string message) {
         issues_.push_back(
