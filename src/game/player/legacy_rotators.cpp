@@ -14,22 +14,27 @@ using core::StringsScript;
 using platform::Quat;
 using platform::Vec3;
 
-namespace {
+void DragRotator::Start() {
+    startRotation_ = transform().localRotation();
+}
 
-/// The shared limit rule: warn once past a limit, then wrap and clamp the angle.
-float LimitAngle(platform::Component& self, float angle, float lo, float hi, bool& pending,
-                 float warningDelay) {
-    if ((angle < lo || angle > hi) && !pending && VibrationOn(self.engine())) {
-        pending = true;
-        self.engine().Module<platform::Haptics>().Warning();
-        self.Invoke("ResetWarningDelay", warningDelay);
+// Warn once past a limit, then wrap and clamp the angle.
+float DragRotator::Limit(float angle, float lo, float hi) {
+    if ((angle < lo || angle > hi) && !warningPending_ && VibrationOn(engine())) {
+        warningPending_ = true;
+        engine().Module<platform::Haptics>().Warning();
+        Invoke("ResetWarningDelay", WarningDelayTime);
     }
     if (angle < -360.f) angle += 360.f;
     if (angle > 360.f) angle -= 360.f;
     return platform::Clamp(angle, lo, hi);
 }
 
-}  // namespace
+Vec3 DragRotator::EasedToward(float angle, Vec3 axis) {
+    const Quat wanted = startRotation_ * Quat::AngleAxis(angle, axis);
+    return platform::Slerp(transform().localRotation(), wanted, 5.f * engine().time().deltaTime())
+        .EulerAngles();
+}
 
 void playerrotate::Fields(platform::FieldVisitor& v) {
     v("sensitivityX", sensitivityX);
@@ -45,19 +50,12 @@ const platform::MethodTable& playerrotate::Methods() const {
     return table;
 }
 
-void playerrotate::Start() {
-    startRotation_ = transform().localRotation();
-}
-
 void playerrotate::Update() {
     const float axis = engine().Module<platform::Input>().GetAxis(StringsScript::Input_Mouse_X);
     rotationX_ += axis * sensitivityX;
-    rotationX_ =
-        LimitAngle(*this, rotationX_, minimumX, maximumX, warningPending_, WarningDelayTime);
+    rotationX_ = Limit(rotationX_, minimumX, maximumX);
+    const Vec3 eased = EasedToward(rotationX_, Vec3::Up());
     platform::Transform& t = transform();
-    const Quat wanted = startRotation_ * Quat::AngleAxis(rotationX_, Vec3::Up());
-    const Vec3 eased =
-        platform::Slerp(t.localRotation(), wanted, 5.f * engine().time().deltaTime()).EulerAngles();
     const Vec3 now = t.localEulerAngles();
     t.SetLocalEulerAngles({now.x, eased.y, now.z});
 }
@@ -77,21 +75,14 @@ const platform::MethodTable& camerarotate::Methods() const {
     return table;
 }
 
-void camerarotate::Start() {
-    startRotation_ = transform().localRotation();
-}
-
 void camerarotate::Update() {
     const float axis = engine().Module<platform::Input>().GetAxis(StringsScript::Input_Mouse_Y);
     rotationY_ += axis * sensitivityY;
-    rotationY_ =
-        LimitAngle(*this, rotationY_, minimumY, maximumY, warningPending_, WarningDelayTime);
+    rotationY_ = Limit(rotationY_, minimumY, maximumY);
     // The sway accumulates; the next frame's clamp keeps it inside the limits.
     rotationY_ += idleSway * static_cast<float>(std::sin(engine().time().time()));
+    const Vec3 eased = EasedToward(rotationY_, -Vec3::Right());
     platform::Transform& t = transform();
-    const Quat wanted = startRotation_ * Quat::AngleAxis(rotationY_, -Vec3::Right());
-    const Vec3 eased =
-        platform::Slerp(t.localRotation(), wanted, 5.f * engine().time().deltaTime()).EulerAngles();
     const Vec3 now = t.localEulerAngles();
     t.SetLocalEulerAngles({eased.x, now.y, now.z});
 }

@@ -12,52 +12,63 @@
 
 namespace game::player {
 
+/// What both rotators share: the start pose, the limit warning and the eased turn.
+class DragRotator : public platform::Component {
+public:
+    /// Seconds before the limit warning may repeat.
+    float WarningDelayTime = 1;
+
+    void ResetWarningDelay() { warningPending_ = false; }
+
+    void Start() override;
+
+protected:
+    /// `angle` wrapped and kept inside [lo, hi], warning on a push past a limit.
+    float Limit(float angle, float lo, float hi);
+    /// The local Euler angles, degrees, eased a step toward the start pose turned `angle` degrees
+    /// about `axis`; the caller keeps only its own axis of them.
+    platform::Vec3 EasedToward(float angle, platform::Vec3 axis);
+
+private:
+    bool warningPending_ = false;
+    platform::Quat startRotation_;
+};
+
 /// Yaw rotator.
-class playerrotate : public platform::Component {
+class playerrotate : public DragRotator {
 public:
     /// Degrees per unit of axis input.
     float sensitivityX = 6;
     float minimumX = -360;
     float maximumX = 360;
-    /// Seconds before the limit warning may repeat.
-    float WarningDelayTime = 1;
 
     float rotationX() const { return rotationX_; }
-    void ResetWarningDelay() { warningPending_ = false; }
 
-    void Start() override;
     void Update() override;
     void Fields(platform::FieldVisitor& v) override;
     const platform::MethodTable& Methods() const override;
 
 private:
     float rotationX_ = 0;
-    bool warningPending_ = false;
-    platform::Quat startRotation_;
 };
 
 /// Pitch rotator.
-class camerarotate : public platform::Component {
+class camerarotate : public DragRotator {
 public:
     float sensitivityY = 6;
     float minimumY = -70;
     float maximumY = 70;
     /// Idle sway amplitude per frame, degrees.
     float idleSway = 0.01f;
-    float WarningDelayTime = 1;
 
     float rotationY() const { return rotationY_; }
-    void ResetWarningDelay() { warningPending_ = false; }
 
-    void Start() override;
     void Update() override;
     void Fields(platform::FieldVisitor& v) override;
     const platform::MethodTable& Methods() const override;
 
 private:
     float rotationY_ = 0;
-    bool warningPending_ = false;
-    platform::Quat startRotation_;
 };
 
 class SensitivitySetting : public platform::Component {
