@@ -13,6 +13,14 @@ constexpr EnumNames<MediationFormat, 4> kMediationFormatNames = {{
     {MediationFormat::Rewarded, "REWARDED"},
 }};
 
+/// The formats as scenario files name them.
+constexpr EnumNames<MediationFormat, 4> kScenarioNames = {{
+    {MediationFormat::Banner, "banner"},
+    {MediationFormat::MRec, "mrec"},
+    {MediationFormat::Interstitial, "interstitial"},
+    {MediationFormat::Rewarded, "rewarded"},
+}};
+
 constexpr EnumNames<MediationErrorCode, 10> kMediationErrorCodeNames = {{
     {MediationErrorCode::Unspecified, "Unspecified"},
     {MediationErrorCode::NoFill, "NoFill"},
@@ -45,17 +53,7 @@ std::string_view MediationFormatName(MediationFormat format) {
 }
 
 bool ParseMediationFormat(std::string_view text, MediationFormat& out) {
-    if (text == "banner")
-        out = MediationFormat::Banner;
-    else if (text == "mrec")
-        out = MediationFormat::MRec;
-    else if (text == "interstitial")
-        out = MediationFormat::Interstitial;
-    else if (text == "rewarded")
-        out = MediationFormat::Rewarded;
-    else
-        return false;
-    return true;
+    return ParseIn(kScenarioNames, text, out);
 }
 
 bool IsMediationViewFormat(MediationFormat format) {
