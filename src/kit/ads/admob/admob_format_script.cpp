@@ -10,22 +10,9 @@
 
 namespace KorvaneMediation {
 
-void AdmobFormatScript::Awake() {
-    platform::Engine& run = engine();
-    queue_ = &ThreadDispatcher::Initialize(run);
-    router_ = &AnalyticsManager::Of(run);
-    batch_ = &ImpressionRevenueBatch::Of(run);
-}
-
 void AdmobFormatScript::CommonFields(platform::FieldVisitor& v, std::string_view retryName) {
-    v("ADID", ADID);
-    v("IsUsing", IsUsing);
-    v("adName", adName);
+    AdFormatScript::CommonFields(v);
     v(retryName, retryAttempt);
-}
-
-void AdmobFormatScript::DisableAdsShowingBool() {
-    AdsManager::Class(engine()).IsAdShowing = false;
 }
 
 void AdmobFormatScript::ScheduleRetry() {

@@ -1,6 +1,5 @@
-// admob_format_script.h: what every format script of the first ad network shares: its settings
-// (ad unit, in-use switch, log name), its answer-received flag and retry counter, the timed call
-// that clears the showing flag, and the hop of network answers onto the main thread.
+// admob_format_script.h: what every format script of the first ad network shares on top of
+// AdFormatScript: its retry counter and retry schedule, and its network.
 //
 // Network answers arrive on the network's own thread; a handler there only hops them to the main
 // thread (main_thread_hop.h). The exception is the paid callback, which calls the analytics router
@@ -11,8 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "kit/ads/main_thread_hop.h"
-#include "platform/engine/component.h"
+#include "kit/ads/ad_format_script.h"
 
 namespace platform {
 class FirstAdNetwork;
@@ -20,20 +18,8 @@ class FirstAdNetwork;
 
 namespace KorvaneMediation {
 
-class AnalyticsManager;
-class DispatchQueue;
-class ImpressionRevenueBatch;
-
-class AdmobFormatScript : public platform::Component {
+class AdmobFormatScript : public AdFormatScript {
 public:
-    /// The format's ad-unit identifier with the first network.
-    std::string ADID;
-    /// The format is in use; one not in use is never loaded, shown or hidden.
-    bool IsUsing = false;
-    /// The format's name in log lines.
-    std::string adName;
-    /// Set by the first load answer, success or failure, and never cleared.
-    bool callbackreceived = false;
     /// Failed loads of this format since the app started (never reset).
     int retryAttempt = 0;
 
@@ -41,10 +27,7 @@ public:
     virtual void Load() = 0;
     virtual bool IsLoaded() const = 0;
     virtual void Destroy() = 0;
-    /// Clears AdsManager.IsAdShowing (a timed call, 1 s after a close).
-    void DisableAdsShowingBool();
 
-    void Awake() override;
     const platform::MethodTable& Methods() const override;
 
 protected:
@@ -54,17 +37,6 @@ protected:
     void ScheduleRetry();
     bool NetworkInitialized() const;
     platform::FirstAdNetwork& network() const;
-
-    /// The hop of network answers to this format on the main thread.
-    template <class Self>
-    MainThreadHop<Self> HopFor(Self& self) const {
-        return MainThreadHop<Self>(*queue_, self);
-    }
-
-    // Fixed for the run; safe to hand to network threads.
-    DispatchQueue* queue_ = nullptr;
-    AnalyticsManager* router_ = nullptr;
-    ImpressionRevenueBatch* batch_ = nullptr;
 };
 
 }  // namespace KorvaneMediation

@@ -10,23 +10,6 @@
 
 namespace KorvaneMediation {
 
-void MaxFormatScript::Awake() {
-    platform::Engine& run = engine();
-    queue_ = &ThreadDispatcher::Initialize(run);
-    router_ = &AnalyticsManager::Of(run);
-    batch_ = &ImpressionRevenueBatch::Of(run);
-}
-
-void MaxFormatScript::CommonFields(platform::FieldVisitor& v) {
-    v("ADID", ADID);
-    v("IsUsing", IsUsing);
-    v("adName", adName);
-}
-
-void MaxFormatScript::DisableAdsShowingBool() {
-    AdsManager::Class(engine()).IsAdShowing = false;
-}
-
 bool MaxFormatScript::NetworkInitialized() const {
     return KitFlags::Of(engine()).MaxMediationIsInitialized.load();
 }
