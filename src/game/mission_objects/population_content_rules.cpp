@@ -285,68 +285,65 @@ private:
             }
             return &stations[static_cast<size_t>(i)];
         };
+        // Each point listed under `key` that reads and names a firing position: its place, the
+        // index of its firing position and its field name.
+        auto eachPoint = [&](const char* key, auto&& visit) {
+            const json& list = At(points, key);
+            for (size_t n = 0; list.is_array() && n < list.size(); ++n) {
+                auto q = ReadVec3(list[n]);
+                const Station* s = q ? station(key, n) : nullptr;
+                if (s)
+                    visit(*q, *s, static_cast<int>(s - stations.data()),
+                          fmt::format("spawns.points.{}[{}]", key, n));
+            }
+        };
         std::map<int, std::vector<enemies::EnemyStatus*>> byPosition;
-        const json& enemyPoints = At(points, "enemy");
-        for (size_t n = 0; enemyPoints.is_array() && n < enemyPoints.size(); ++n) {
-            auto q = ReadVec3(enemyPoints[n]);
-            const Station* s = q ? station("enemy", n) : nullptr;
-            if (!s) continue;
-            const std::string field = fmt::format("spawns.points.enemy[{}]", n);
-            enemies::EnemyStatus* enemy = OnPoint(enemies, *q);
+        eachPoint("enemy", [&](Vec3 q, const Station& s, int at, const std::string& field) {
+            enemies::EnemyStatus* enemy = OnPoint(enemies, q);
             if (!enemy) {
                 Issue(where_, field, "no enemy stands on this point");
-                continue;
+                return;
             }
-            byPosition[static_cast<int>(s - stations.data())].push_back(enemy);
+            byPosition[at].push_back(enemy);
             GameObject* look = enemy->PlayerFollowLookPos.get();
-            Reach(engine, *s, look ? look->transform().position() : *q, field, "the enemy",
+            Reach(engine, s, look ? look->transform().position() : q, field, "the enemy",
                   [enemy](GameObject& hit) {
                       auto* box = hit.GetComponent<core::EnemyStatus_HitBox>();
                       return box && box->enemyStatus.get() == enemy;
                   });
-        }
+        });
         std::map<int, std::vector<Explosive_script*>> explosivesAt;
-        const json& explosivePoints = At(points, "explosives");
-        for (size_t n = 0; explosivePoints.is_array() && n < explosivePoints.size(); ++n) {
-            auto q = ReadVec3(explosivePoints[n]);
-            const Station* s = q ? station("explosives", n) : nullptr;
-            if (!s) continue;
-            const std::string field = fmt::format("spawns.points.explosives[{}]", n);
-            Explosive_script* explosive = OnPoint(explosives, *q);
+        eachPoint("explosives", [&](Vec3 q, const Station& s, int at, const std::string& field) {
+            Explosive_script* explosive = OnPoint(explosives, q);
             if (!explosive) {
                 Issue(where_, field, "no explosive stands on this point");
-                continue;
+                return;
             }
-            explosivesAt[static_cast<int>(s - stations.data())].push_back(explosive);
+            explosivesAt[at].push_back(explosive);
             GameObject* look = explosive->PlayerFollowLookPos.get();
-            Reach(engine, *s, look ? look->transform().position() : *q, field, "the explosive",
+            Reach(engine, s, look ? look->transform().position() : q, field, "the explosive",
                   [explosive](GameObject& hit) { return &hit == &explosive->gameObject(); });
-        }
+        });
         std::map<int, HeavyObject_Interaction_Script*> heavyAt;
-        const json& heavyPoints = At(points, "interactables");
-        for (size_t n = 0; heavyPoints.is_array() && n < heavyPoints.size(); ++n) {
-            auto q = ReadVec3(heavyPoints[n]);
-            const Station* s = q ? station("interactables", n) : nullptr;
-            if (!s) continue;
-            const std::string field = fmt::format("spawns.points.interactables[{}]", n);
+        eachPoint("interactables", [&](Vec3 q, const Station& s, int at, const std::string& field) {
             HeavyObject_Interaction_Script* heavy = nullptr;
             for (auto* h : heavies)
-                if (platform::Distance(h->transform().root().position(), *q) <= kOnPoint) heavy = h;
+                if (platform::Distance(h->transform().root().position(), q) <= kOnPoint) heavy = h;
             platform::Transform* support = heavy ? heavy->transform().parent() : nullptr;
             if (!heavy || !support || support->GetChild(0) != &heavy->transform() ||
                 !support->gameObject().CompareTag(core::StringsScript::Tag_Intreactable)) {
                 Issue(where_, field,
                       "no heavy object hangs here as the first child of a support tagged "
                       "\"Intreactable\"");
-                continue;
+                return;
             }
-            heavyAt[static_cast<int>(s - stations.data())] = heavy;
+            heavyAt[at] = heavy;
             GameObject* look = heavy->PlayerFollowLookPos.get();
             GameObject* holder = &support->gameObject();
-            Reach(engine, *s, look ? look->transform().position() : support->position(), field,
+            Reach(engine, s, look ? look->transform().position() : support->position(), field,
                   "the heavy object's support",
                   [holder](GameObject& hit) { return &hit == holder; });
-        }
+        });
         if (auto q = ReadVec3(At(points, "chest"))) {
             const Station* s = station("chest", 0);
             ChestScript* chest = nullptr;
