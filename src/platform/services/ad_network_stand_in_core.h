@@ -61,6 +61,10 @@ struct NetworkCore {
     /// The placement the kit announced for the next show.
     std::string nextPlacement;
 
+    void AnnouncePlacement(std::string placement) {
+        std::lock_guard lock(mutex);
+        nextPlacement = std::move(placement);
+    }
     std::string TakePlacement() {
         std::lock_guard lock(mutex);
         return std::exchange(nextPlacement, std::string());

@@ -86,6 +86,12 @@ struct FirstAdNetworkStandIn::Core : ad_stand_in::NetworkCore {
     std::weak_ptr<FirstFullScreenAd> showing;
     std::vector<std::weak_ptr<FirstBannerView>> views;
 
+    /// The full-screen ad on screen, if any (it may have closed since).
+    std::shared_ptr<FirstFullScreenAd> ShowingAd() const {
+        std::lock_guard lock(mutex);
+        return showing.lock();
+    }
+
     FirstAdUnitControls For(FirstAdFormat format, const std::string& adUnitId) const {
         std::lock_guard lock(mutex);
         return ForLocked(format, adUnitId);
@@ -668,74 +674,64 @@ bool FirstAdNetworkStandIn::initialized() const {
 }
 
 std::optional<FirstAdNetworkStandIn::ShowingAd> FirstAdNetworkStandIn::showing() const {
-    std::shared_ptr<FirstFullScreenAd> ad;
-    {
-        std::lock_guard lock(core_->mutex);
-        ad = core_->showing.lock();
-    }
+    std::shared_ptr<FirstFullScreenAd> ad = core_->ShowingAd();
     if (!ad) return std::nullopt;
     return ShowingAd{ad->format(), ad->adUnitId()};
 }
 
-bool FirstAdNetworkStandIn::CloseShowing(bool withReward) {
-    std::shared_ptr<FirstFullScreenAd> ad;
-    {
-        std::lock_guard lock(core_->mutex);
-        ad = core_->showing.lock();
-    }
-    if (!ad) return false;
+namespace {
+
+/// A hand's act on the ad on screen: when there is one and `allowed` lets it, records `call`
+/// and runs `act(ad, generation, controls)` on the network's thread at the next release.
+template <class Allowed, class Act>
+bool ActOnShowing(FirstAdNetworkStandIn::Core& core, std::string_view call,
+                  nlohmann::ordered_json params, Allowed allowed, Act act) {
+    std::shared_ptr<FirstFullScreenAd> ad = core.ShowingAd();
+    if (!ad || !allowed(*ad)) return false;
     const uint64_t gen = ad->ShowingGeneration();
     if (gen == 0) return false;
-    core_->ctx.Record(kService, "CloseShowing", {{"with_reward", withReward}});
-    const FirstAdUnitControls c = core_->For(ad->format(), ad->adUnitId());
-    core_->Post(Latency{}, [ad, gen, c, withReward] {
-        if (withReward && IsRewardedKind(ad->format())) ad->GrantReward(gen, c);
-        ad->Finish(gen, c);
-    });
+    core.ctx.Record(kService, call, std::move(params));
+    const FirstAdUnitControls c = core.For(ad->format(), ad->adUnitId());
+    core.Post(Latency{}, [ad, gen, c, act] { act(*ad, gen, c); });
     return true;
+}
+
+}  // namespace
+
+bool FirstAdNetworkStandIn::CloseShowing(bool withReward) {
+    return ActOnShowing(
+        *core_, "CloseShowing", {{"with_reward", withReward}},
+        [](const FirstFullScreenAd&) { return true; },
+        [withReward](FirstFullScreenAd& ad, uint64_t gen, const FirstAdUnitControls& c) {
+            if (withReward && IsRewardedKind(ad.format())) ad.GrantReward(gen, c);
+            ad.Finish(gen, c);
+        });
 }
 
 bool FirstAdNetworkStandIn::PressClose() {
-    std::shared_ptr<FirstFullScreenAd> ad;
-    {
-        std::lock_guard lock(core_->mutex);
-        ad = core_->showing.lock();
-    }
-    if (!ad || !ad->CloseOffered()) return false;
-    const uint64_t gen = ad->ShowingGeneration();
-    if (gen == 0) return false;
-    core_->ctx.Record(kService, "PressClose");
-    const FirstAdUnitControls c = core_->For(ad->format(), ad->adUnitId());
-    core_->Post(Latency{}, [ad, gen, c] { ad->Finish(gen, c); });
-    return true;
+    return ActOnShowing(
+        *core_, "PressClose", nlohmann::ordered_json::object(),
+        [](const FirstFullScreenAd& ad) { return ad.CloseOffered(); },
+        [](FirstFullScreenAd& ad, uint64_t gen, const FirstAdUnitControls& c) {
+            ad.Finish(gen, c);
+        });
 }
 
 bool FirstAdNetworkStandIn::GrantShowingReward() {
-    std::shared_ptr<FirstFullScreenAd> ad;
-    {
-        std::lock_guard lock(core_->mutex);
-        ad = core_->showing.lock();
-    }
-    if (!ad || !ad->RewardPending()) return false;
-    const uint64_t gen = ad->ShowingGeneration();
-    if (gen == 0) return false;
-    core_->ctx.Record(kService, "GrantReward");
-    const FirstAdUnitControls c = core_->For(ad->format(), ad->adUnitId());
-    core_->Post(Latency{}, [ad, gen, c] { ad->GrantReward(gen, c); });
-    return true;
+    return ActOnShowing(
+        *core_, "GrantReward", nlohmann::ordered_json::object(),
+        [](const FirstFullScreenAd& ad) { return ad.RewardPending(); },
+        [](FirstFullScreenAd& ad, uint64_t gen, const FirstAdUnitControls& c) {
+            ad.GrantReward(gen, c);
+        });
 }
 
 void FirstAdNetworkStandIn::AnnouncePlacement(std::string placement) {
-    std::lock_guard lock(core_->mutex);
-    core_->nextPlacement = std::move(placement);
+    core_->AnnouncePlacement(std::move(placement));
 }
 
 std::optional<ShownFullScreenAd> FirstAdNetworkStandIn::shownAd() const {
-    std::shared_ptr<FirstFullScreenAd> ad;
-    {
-        std::lock_guard lock(core_->mutex);
-        ad = core_->showing.lock();
-    }
+    std::shared_ptr<FirstFullScreenAd> ad = core_->ShowingAd();
     if (!ad || ad->ShowingGeneration() == 0) return std::nullopt;
     const double now = core_->ctx.now().realTime;
     std::lock_guard lock(core_->mutex);

@@ -629,66 +629,67 @@ std::optional<MediationNetworkStandIn::ShowingAd> MediationNetworkStandIn::showi
     return ShowingAd{core_->showing->format, core_->showing->adUnitId};
 }
 
-bool MediationNetworkStandIn::CloseShowing(bool withReward) {
+namespace {
+
+/// A hand's act on the ad on screen: when there is one and `allowed` lets it (under the lock),
+/// records `call` and runs `act(core, generation, controls, format)` on the network's thread at
+/// the next release.
+template <class Allowed, class Act>
+bool ActOnShowing(const std::shared_ptr<MediationNetworkStandIn::Core>& core, std::string_view call,
+                  nlohmann::ordered_json params, Allowed allowed, Act act) {
     uint64_t gen;
     MediationFormat format;
     std::string adUnitId;
     {
-        std::lock_guard lock(core_->mutex);
-        if (!core_->showing) return false;
-        gen = core_->showing->generation;
-        format = core_->showing->format;
-        adUnitId = core_->showing->adUnitId;
+        std::lock_guard lock(core->mutex);
+        if (!core->showing || !allowed(*core->showing)) return false;
+        gen = core->showing->generation;
+        format = core->showing->format;
+        adUnitId = core->showing->adUnitId;
     }
-    core_->ctx.Record(kService, "CloseShowing", {{"with_reward", withReward}});
-    const MediationUnitControls c = core_->For(format, adUnitId);
-    core_->Post(Latency{}, [core = core_, gen, c, withReward, format] {
-        if (withReward && format == MediationFormat::Rewarded) core->GrantReward(gen, c);
-        core->Finish(gen, c);
-    });
+    core->ctx.Record(kService, call, std::move(params));
+    const MediationUnitControls c = core->For(format, adUnitId);
+    core->Post(Latency{}, [core, gen, c, format, act] { act(*core, gen, c, format); });
     return true;
+}
+
+}  // namespace
+
+bool MediationNetworkStandIn::CloseShowing(bool withReward) {
+    return ActOnShowing(
+        core_, "CloseShowing", {{"with_reward", withReward}},
+        [](const Core::Showing&) { return true; },
+        [withReward](Core& core, uint64_t gen, const MediationUnitControls& c,
+                     MediationFormat format) {
+            if (withReward && format == MediationFormat::Rewarded) core.GrantReward(gen, c);
+            core.Finish(gen, c);
+        });
 }
 
 bool MediationNetworkStandIn::PressClose() {
-    uint64_t gen;
-    MediationFormat format;
-    std::string adUnitId;
-    {
-        std::lock_guard lock(core_->mutex);
-        if (!core_->showing) return false;
-        if (core_->ctx.now().realTime + 1e-9 < core_->showing->closeButtonAt) return false;
-        gen = core_->showing->generation;
-        format = core_->showing->format;
-        adUnitId = core_->showing->adUnitId;
-    }
-    core_->ctx.Record(kService, "PressClose");
-    const MediationUnitControls c = core_->For(format, adUnitId);
-    core_->Post(Latency{}, [core = core_, gen, c] { core->Finish(gen, c); });
-    return true;
+    return ActOnShowing(
+        core_, "PressClose", nlohmann::ordered_json::object(),
+        [this](const Core::Showing& sh) {
+            return core_->ctx.now().realTime + 1e-9 >= sh.closeButtonAt;
+        },
+        [](Core& core, uint64_t gen, const MediationUnitControls& c, MediationFormat) {
+            core.Finish(gen, c);
+        });
 }
 
 bool MediationNetworkStandIn::GrantShowingReward() {
-    uint64_t gen;
-    MediationFormat format;
-    std::string adUnitId;
-    {
-        std::lock_guard lock(core_->mutex);
-        if (!core_->showing || core_->showing->format != MediationFormat::Rewarded ||
-            core_->showing->rewardGiven)
-            return false;
-        gen = core_->showing->generation;
-        format = core_->showing->format;
-        adUnitId = core_->showing->adUnitId;
-    }
-    core_->ctx.Record(kService, "GrantReward");
-    const MediationUnitControls c = core_->For(format, adUnitId);
-    core_->Post(Latency{}, [core = core_, gen, c] { core->GrantReward(gen, c); });
-    return true;
+    return ActOnShowing(
+        core_, "GrantReward", nlohmann::ordered_json::object(),
+        [](const Core::Showing& sh) {
+            return sh.format == MediationFormat::Rewarded && !sh.rewardGiven;
+        },
+        [](Core& core, uint64_t gen, const MediationUnitControls& c, MediationFormat) {
+            core.GrantReward(gen, c);
+        });
 }
 
 void MediationNetworkStandIn::AnnouncePlacement(std::string placement) {
-    std::lock_guard lock(core_->mutex);
-    core_->nextPlacement = std::move(placement);
+    core_->AnnouncePlacement(std::move(placement));
 }
 
 std::optional<ShownFullScreenAd> MediationNetworkStandIn::shownAd() const {
