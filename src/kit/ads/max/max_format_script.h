@@ -1,6 +1,6 @@
-// max_format_script.h: what every format script of the second (mediation) network shares: its
-// settings, its answer-received flag, the subscription of its handlers to the SDK-wide event
-// channels of its format, and the hop of those events onto the main thread.
+// max_format_script.h: what every format script of the second (mediation) network shares on top
+// of AdFormatScript: its network, and the subscription of its handlers to the SDK-wide event
+// channels of its format.
 //
 // The channels carry the events of every ad unit of the format; each handler keeps those of its
 // own unit. Handlers are subscribed once, when the SDK is initialised, and stay for the run; they
