@@ -204,81 +204,72 @@ bool AdsManager::CurrentAnswered() const {
 }
 
 AdsManager::Entry AdsManager::EntryFor(KorvaneMediation::AdsLoadingOrder order) {
-    Entry e;
     AdMobManager* admob = AdmobManager.get();
     MaxManager* max = maxAds.get();
     const bool removed = IsAdsRemoved(engine());
     const bool maxAllowed = IsDeviceAbove2GB();
+    // One step on `network`: skipped when its format is not in use or `held` (ads removed, a
+    // small device); else loaded with `load` and watched with `answered` and `loaded`.
+    auto step = [](auto* network, std::string_view logName, std::string_view timeOutName,
+                   auto isUsing, auto load, auto answered, auto loaded, bool held) {
+        Entry e{logName, timeOutName, network && (network->*isUsing)()};
+        e.skipped = !e.inUse || held;
+        e.load = [network, load] { load(*network); };
+        e.answered = [network, answered] { return (network->*answered)(); };
+        e.loaded = [network, loaded] { return (network->*loaded)(); };
+        return e;
+    };
+    using A = AdMobManager;
+    using M = MaxManager;
     switch (order) {
         case AdsLoadingOrder::AdmobBanner:
-            e = {"AdmobBanner CallBack", "AdmobBannerTimeOut", admob && admob->IsUsingBanner()};
-            e.skipped = !e.inUse || removed;
-            e.load = [admob, size = SimpleBannerSize] { admob->LoadBanner(size); };
-            e.answered = [admob] { return admob->IsAnyBannerCallBackReceived(); };
-            e.loaded = [admob] { return admob->IsBannerLoaded(); };
-            break;
+            return step(
+                admob, "AdmobBanner CallBack", "AdmobBannerTimeOut", &A::IsUsingBanner,
+                [size = SimpleBannerSize](A& m) { m.LoadBanner(size); },
+                &A::IsAnyBannerCallBackReceived, &A::IsBannerLoaded, removed);
         case AdsLoadingOrder::AdmobSqaureBanner:
-            e = {"AdmobSqaureBanner", "AdmobSqaureBannerTimeOut",
-                 admob && admob->IsUsingSqaureBanner()};
-            e.skipped = !e.inUse || removed;
-            e.load = [admob] { admob->LoadSqaureBanners(); };
-            e.answered = [admob] { return admob->IsAnySqaureBannerCallBackReceived(); };
-            e.loaded = [admob] { return admob->IsSqaureBannerLoaded(); };
-            break;
+            return step(
+                admob, "AdmobSqaureBanner", "AdmobSqaureBannerTimeOut", &A::IsUsingSqaureBanner,
+                [](A& m) { m.LoadSqaureBanners(); }, &A::IsAnySqaureBannerCallBackReceived,
+                &A::IsSqaureBannerLoaded, removed);
         case AdsLoadingOrder::AdmobInterstitial:
-            e = {"AdmobIntersitial", "AdmobIntersitialTimeOut",
-                 admob && admob->IsUsingInterstitial()};
-            e.skipped = !e.inUse || removed;
-            e.load = [admob] { admob->RequestInterstitial(); };
-            e.answered = [admob] { return admob->IsAnyInterstitialCallBackReceived(); };
-            e.loaded = [admob] { return admob->IsInterstitialLoaded(); };
-            break;
+            return step(
+                admob, "AdmobIntersitial", "AdmobIntersitialTimeOut", &A::IsUsingInterstitial,
+                [](A& m) { m.RequestInterstitial(); }, &A::IsAnyInterstitialCallBackReceived,
+                &A::IsInterstitialLoaded, removed);
         case AdsLoadingOrder::AdmobRewardedVideo:
-            e = {"AdmobRewardedVideo", "AdmobRewardedVideoTimeOut",
-                 admob && admob->IsUsingRewardedVideo()};
-            e.skipped = !e.inUse;
-            e.load = [admob] { admob->RequestRewardBasedVideo(); };
-            e.answered = [admob] { return admob->IsAnyRewardedVideoCallBackReceived(); };
-            e.loaded = [admob] { return admob->IsVideoLoaded(); };
-            break;
+            return step(
+                admob, "AdmobRewardedVideo", "AdmobRewardedVideoTimeOut", &A::IsUsingRewardedVideo,
+                [](A& m) { m.RequestRewardBasedVideo(); }, &A::IsAnyRewardedVideoCallBackReceived,
+                &A::IsVideoLoaded, false);
         case AdsLoadingOrder::AdmobRewardedInterstitial:
-            e = {"AdmobRewardedInterstitial", "AdmobRewardedInterstitialTimeOut",
-                 admob && admob->IsUsingRewardedIntersitial()};
-            e.skipped = !e.inUse || removed;
-            e.load = [admob] { admob->LoadRewardedInterstitial(); };
-            e.answered = [admob] { return admob->IsAnyRewardedInterstitialCallBackReceived(); };
-            e.loaded = [admob] { return admob->IsRewardedInterstitialLoaded(); };
-            break;
+            return step(
+                admob, "AdmobRewardedInterstitial", "AdmobRewardedInterstitialTimeOut",
+                &A::IsUsingRewardedIntersitial, [](A& m) { m.LoadRewardedInterstitial(); },
+                &A::IsAnyRewardedInterstitialCallBackReceived, &A::IsRewardedInterstitialLoaded,
+                removed);
         case AdsLoadingOrder::MaxBanner:
-            e = {"MaxBanner", "MaxBannerTimeOut", max && max->IsUsingBanner()};
-            e.skipped = !e.inUse || removed || !maxAllowed;
-            e.load = [max, size = SimpleBannerSize] { max->LoadBanner(size); };
-            e.answered = [max] { return max->IsAnyBannerCallBackReceived(); };
-            e.loaded = [max] { return max->IsBannerLoaded(); };
-            break;
+            return step(
+                max, "MaxBanner", "MaxBannerTimeOut", &M::IsUsingBanner,
+                [size = SimpleBannerSize](M& m) { m.LoadBanner(size); },
+                &M::IsAnyBannerCallBackReceived, &M::IsBannerLoaded, removed || !maxAllowed);
         case AdsLoadingOrder::MaxSqaureBanner:
-            e = {"MaxSqaureBanner", "MaxSquareBannerTimeOut", max && max->IsUsingSqaureBanner()};
-            e.skipped = !e.inUse || removed || !maxAllowed;
-            e.load = [max] { max->LoadMRecAds(); };
-            e.answered = [max] { return max->IsAnySqaureBannerCallBackReceived(); };
-            e.loaded = [max] { return max->IsSqaureBannerLoaded(); };
-            break;
+            return step(
+                max, "MaxSqaureBanner", "MaxSquareBannerTimeOut", &M::IsUsingSqaureBanner,
+                [](M& m) { m.LoadMRecAds(); }, &M::IsAnySqaureBannerCallBackReceived,
+                &M::IsSqaureBannerLoaded, removed || !maxAllowed);
         case AdsLoadingOrder::MaxInterstitial:
-            e = {"MaxIntersitial", "MaxIntersitialTimeOut", max && max->IsUsingInterstitial()};
-            e.skipped = !e.inUse || removed || !maxAllowed;
-            e.load = [max] { max->LoadInterstitial(); };
-            e.answered = [max] { return max->IsAnyInterstitialCallBackReceived(); };
-            e.loaded = [max] { return max->IsInterstitialLoaded(); };
-            break;
+            return step(
+                max, "MaxIntersitial", "MaxIntersitialTimeOut", &M::IsUsingInterstitial,
+                [](M& m) { m.LoadInterstitial(); }, &M::IsAnyInterstitialCallBackReceived,
+                &M::IsInterstitialLoaded, removed || !maxAllowed);
         case AdsLoadingOrder::MaxRewardedVideo:
-            e = {"MaxRewardedVideo", "MaxRewardedVideoTimeOut", max && max->IsUsingRewardedVideo()};
-            e.skipped = !e.inUse || !maxAllowed;
-            e.load = [max] { max->LoadRewardedAd(); };
-            e.answered = [max] { return max->IsAnyRewardedVideoCallBackReceived(); };
-            e.loaded = [max] { return max->IsVideoLoaded(); };
-            break;
+            return step(
+                max, "MaxRewardedVideo", "MaxRewardedVideoTimeOut", &M::IsUsingRewardedVideo,
+                [](M& m) { m.LoadRewardedAd(); }, &M::IsAnyRewardedVideoCallBackReceived,
+                &M::IsVideoLoaded, !maxAllowed);
     }
-    return e;
+    return Entry{};
 }
 
 platform::Routine AdsManager::StartRequestingAds() {
