@@ -105,7 +105,9 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         for (const auto& issue : issues)
             std::fprintf(stderr, "sniper: %s\n", issue.ToString().c_str());
         if (!issues.empty()) return 2;
+        const bool fromLaunch = touches.from == platform::TouchScriptStart::Launch;
         script = std::make_unique<platform::TouchScriptInput>(std::move(touches));
+        if (fromLaunch) script->Start(0);
     }
 
     render::FrontEndOptions fo;
@@ -127,7 +129,8 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
     }
 
     if (script) {
-        // The script plays from the start of the first mission, as in `sniper sim --input`.
+        // The script plays from the start of the first mission (unless it counts from the
+        // launch), as in `sniper sim --input`.
         platform::TouchScriptInput* touches = script.get();
         engine.Module<platform::Input>().SetSource(std::move(script));
         engine.scenes().AddSceneLoadedListener(

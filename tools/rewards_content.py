@@ -154,6 +154,8 @@ def chest_and_key_manager_template():
             "Med_TopPos": ref("medCounter"),
             "RewardTable": CHEST_TABLE,
             "OnScreenPostions": ref("onScreen"),
+            "HeaderGoldText": ref("goldCounterText", "Text"),
+            "ExtraKeysText": ref("extraKeysBtnText", "Text"),
         }}]},
         {"id": "canvas", "name": "ChestAndKeyCanvas", "parent": "manager",
          "components": [{"type": "Canvas", "fields": {"sortingOrder": 5}}]}]
@@ -183,12 +185,15 @@ def chest_and_key_manager_template():
                                  ("goldCounter", "GoldCounter", "icon_gold", 420)):
         o.append(ui(cid, name, "headerMask", [image(sprite, blocks=False)], pos=[x, 0],
                     size=[50, 50]))
+    # The coin balance beside its counter, where the header shows it.
+    o.append(ui("goldCounterText", "GoldText", "headerMask", [text("0", 32, GOLD)],
+                pos=[505, 0], size=[130, 50]))
     # The popup.
     p = "popup"
     o.append(ui(p, "ChestAndKeyPopup", "canvas", [image("panel_backdrop", color=[0, 0, 0, 0.7])],
                 active=False, pos=[0, -40], size=[1280, 640]))
     o.append(ui("popupBox", "Panel", p, [image("panel_chests")], size=[1040, 600]))
-    o.append(ui("popupTitle", "Title", "popupBox", [text("OPEN 3 CHESTS WITH YOUR KEYS", 34)],
+    o.append(ui("popupTitle", "Title", "popupBox", [text("OPEN THE CHESTS WITH YOUR KEYS", 34)],
                 pos=[-150, 262], size=[640, 50]))
     o.append(ui("chestGrid", "Chests", "popupBox", [
         {"type": "GridLayoutGroup", "fields": {"cellSize": [160, 150], "spacing": [14, 12],
@@ -209,7 +214,7 @@ def chest_and_key_manager_template():
         o.append(ui(f"popupKey{i}", "Key", f"popupSlot{i}", [image("icon_key", blocks=False)],
                     active=False, size=[54, 54]))
     for bid, name, label, sprite, y, size in (
-            ("extraKeysBtn", "ClaimExtraKeysButton", "MORE KEYS", "btn_video", -130, [260, 70]),
+            ("extraKeysBtn", "ClaimExtraKeysButton", "+3 KEYS", "btn_video", -130, [260, 70]),
             ("nextBtn", "NextButton", "NO THANKS", "btn_back", -215, [220, 56]),
             ("allOpenedBtn", "NextOnChestEmptyButton", "CONTINUE", "btn_menu_play", -170,
              [260, 76])):

@@ -208,6 +208,8 @@ TEST(ChestPopup, ExtraKeysComeOnlyWithTheVideoRewardAndOpenAtTheRaisedMultiplier
     EXPECT_EQ(game.Text(kPopup + "/Chests/Chest (5)/MultiValue/Text"), "x2");
     EXPECT_FALSE(game.Shown(kPopup + "/Chests/Chest (1)/MultiValue"));
 
+    EXPECT_EQ(game.Text(kExtra + "/Text"), "+3 KEYS");
+    EXPECT_EQ(game.Text("ChestAndKeyManager/ChestAndKeyCanvas/HeaderMask/GoldText"), "150");
     game.Tap(kExtra);
     ASSERT_FALSE(game.ads->rewardedPlacements.empty());
     EXPECT_EQ(game.ads->rewardedPlacements.back(), "Chest And Key : x2");

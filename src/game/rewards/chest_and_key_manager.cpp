@@ -17,6 +17,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace game::rewards {
 
@@ -80,6 +81,8 @@ void ChestAndKeyManager::Fields(platform::FieldVisitor& v) {
     v("Med_TopPos", Med_TopPos);
     v("RewardTable", RewardTable);
     v("OnScreenPostions", OnScreenPostions);
+    v("HeaderGoldText", HeaderGoldText);
+    v("ExtraKeysText", ExtraKeysText);
 }
 
 const platform::MethodTable& ChestAndKeyManager::Methods() const {
@@ -287,6 +290,7 @@ void ChestAndKeyManager::CheckForPopupToShow() {
     SetAll(KeysBases, true);
     ShowHeldKeys(Keys, CurrnetNumberOfKeys);
     ChestActive = true;
+    ShowHeaderGold();
     SetShown(ChestAndKeyPopup, true);
     SetShown(Header_MaskDummy, true);
     engine().log().Infof("Chest popup opened with {} keys", CurrnetNumberOfKeys);
@@ -376,6 +380,7 @@ void ChestAndKeyManager::GiveBtnReward(ChestAndKeyButton& ButtonClicked) {
             if (menus::MainMenuManager_script* menu =
                     menus::MainMenuManager_script::Class(engine()).instance.get())
                 menu->SetGoldTextValue();
+            ShowHeaderGold();
             core::Audio_Manager::ClickSound(engine(), S::Audio_CoinInBank);
             break;
         case ChestAndKeyType::Gold_Pro:
@@ -455,7 +460,15 @@ void ChestAndKeyManager::CheckNextKeyAvaiable() {
     SetShown(BtnNext, true);
     ChangeMultiplierValue();
     // A stage whose video adds no key offers only the way out.
-    SetShown(BtnClaimExtraKeys, StageKeys(RewardValueIndex) > 0);
+    const int keys = StageKeys(RewardValueIndex);
+    if (auto* label = ExtraKeysText.get())
+        label->text = "+" + std::to_string(keys) + (keys == 1 ? " KEY" : " KEYS");
+    SetShown(BtnClaimExtraKeys, keys > 0);
+}
+
+void ChestAndKeyManager::ShowHeaderGold() {
+    if (auto* text = HeaderGoldText.get())
+        text->text = std::to_string(engine().prefs().GetInt(S::Pref_Gold, 0));
 }
 
 void ChestAndKeyManager::ChangeMultiplierValue() {

@@ -29,6 +29,7 @@ class Animator;
 class Button;
 class Camera;
 class Image;
+class Text;
 }  // namespace platform
 
 namespace game::rewards {
@@ -90,6 +91,9 @@ public:
     bool ChestActive = false;
     std::vector<platform::Ref<ChestAndKeyButton>> ChestAndKeyButtonList;
     platform::Ref<platform::GameObject> OnScreenPostions;
+    /// The coin balance on the bar over the menu header, and the extra-keys button's label
+    /// ("+3 KEYS"); either may be unset.
+    platform::Ref<platform::Text> HeaderGoldText, ExtraKeysText;
     platform::Ref<platform::Camera> PlayerCamera;
 
     // The port.
@@ -143,6 +147,7 @@ private:
     void ShowHeldKeys(const std::vector<platform::Ref<platform::GameObject>>& images, int held);
     platform::Routine KeyFlight(platform::Ref<ChestAndKeyButton> chest,
                                 platform::Ref<platform::GameObject> key);
+    void ShowHeaderGold();
     bool loaded_ = false;
 };
 
