@@ -219,7 +219,8 @@ def header():
     o.append(ui("goldText", "GoldText", "header", [text("0", 32, GOLD)], pos=[505, 0],
                 size=[130, 50]))
     o += label_button("freeCoinsBtn", "FreeCoinsButton", "header", "+1000 FREE",
-                      [call(MENU, "MainMenuManager_script", "ShowRewardedVideo")],
+                      [call(MENU, "MainMenuManager_script", "ShowRewardedVideo",
+                            string="MenuCanvas/CoinBurst")],
                       pos=[-520, 0], size=[220, 60], sprite="btn_free_coins", font=24)
     o.append(ui("settingsBtn", "SettingsButton", "header", [
         image("btn_settings"), button(show("settingsPanel"))],
@@ -597,7 +598,24 @@ def main_menu_scene(catalogue):
             shop_object(catalogue), rewards_content.key_bar_buttons()]
     objs += lobby_objects()
     objs += menu_canvas(catalogue)
+    objs += coin_burst()
+    objs.append({"id": "adsOverlay", "name": "AdsOverlay", "components": [{
+        "type": "AdsOverlayScript",
+        "fields": {"gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler")}}]})
     return {"name": "MainMenu", "objects": objs}
+
+
+def coin_burst():
+    """The coins of a grant: they burst out mid-screen, above every screen, and fly to the
+    header's coin icon; the burst is off until a grant enables it."""
+    o = [ui("coinBurst", "CoinBurst", "menuCanvas", [
+        {"type": "CoinAnim", "enabled": False, "fields": {
+            "upperCoinPos": ref("goldIcon"), "IsInGame": False, "RandomRangeValue": 80}}],
+        size=[10, 10])]
+    for i in range(10):
+        o.append(ui(f"burstCoin{i}", "Coin", "coinBurst", [image("icon_gold", blocks=False)],
+                    active=False, size=[44, 44]))
+    return o
 
 
 def write_scene_lines(path, doc):

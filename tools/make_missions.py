@@ -40,6 +40,7 @@ import sys
 from pathlib import Path
 
 import loadout_content
+import mission_rewards_content
 import mission_population
 
 # The optional component types the generator writes into the scenes.
@@ -861,6 +862,8 @@ def loader_objects(mset, loader_id, loader_name, envs, win_next, win_2x):
             "InGameTryPacks": ref("tryPackPopup"),
             "winNextBtn": ref(win_next, "Button"),
             "x2MultiplierBtn": ref(win_2x, "Button"),
+            "multiplier": ref("multiplierPointer", "VictoryRewardMultiplier"),
+            "goldAnimation": ref("winCoinBurst", "CoinAnim"),
             "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler"),
             "IsTestMode": False, "TestModeMissionNumber": 1, "IsTestModeMission": False,
         }}]}]
@@ -933,7 +936,9 @@ def screen_objects():
              {"type": "AnimationPlayer", "fields": {"playAutomatically": False}}],
              active=False, pos=[-520, 300], size=[80, 80]))
     o.append(ui("moreBullets", "MoreBulletsBtnGameplay", "hudUI", [image("btn_more_bullets"),
-             {"type": "Button"}], active=False, pos=[-400, 300], size=[120, 60]))
+             {"type": "Button", "fields": {"onClick": [
+                 call("adsOverlay", "AdsOverlayScript", "WatchAdForMoreBullets")]}}],
+             active=False, pos=[-400, 300], size=[120, 60]))
     o.append(ui("enemyTextBase", "EnemyTextBase", "hudUI", [image("panel_enemies")],
              active=False, pos=[520, 300]))
     o.append(ui("enemyText", "EnemyText", "enemyTextBase", [text("0/0")]))
@@ -964,8 +969,9 @@ def screen_objects():
              size=[1280, 720]))
     o.append(ui("mainPanalSettings", "MainPanalSettings", "missionCanvas",
              [image("panel_settings")], active=False, size=[800, 600]))
-    o.append(ui("chancePanal", "ChancePanal", "missionCanvas", [image("panel_revive")],
-             active=False, size=[800, 600]))
+    o.append(ui("chancePanal", "ChancePanal", "missionCanvas",
+             mission_rewards_content.chance_panel_components(), active=False, size=[800, 600]))
+    o += mission_rewards_content.chance_panel_children()
     o.append(ui("hostageLosePanal", "HostageLosePanal", "missionCanvas",
              [image("panel_hostage_lost"), ], active=False, size=[800, 300]))
     o[-1]["components"].append(text("Hostage Killed!", 40))
@@ -974,8 +980,8 @@ def screen_objects():
              active=False, size=[1280, 720]))
     o.append(ui("winHeaderMoney", "WHeaderMoney", "winPanal", [text("0")], pos=[520, 320]))
     o.append(ui("winReward", "RewardArea", "winPanal", size=[900, 200], pos=[0, 0]))
-    o.append(ui("rewardClaimBtn", "RewardClaimBtn", "winReward", [image("btn_claim")],
-             pos=[0, -90]))
+    o.append(ui("rewardClaimBtn", "RewardClaimBtn", "winReward",
+             [image("btn_claim"), mission_rewards_content.claim_button()], pos=[0, -90]))
     o.append(ui("rewardOutline", "RewardOutline", "winReward", [image("outline_reward")],
              size=[900, 200]))
     o.append(ui("bigRewardImg", "BigRewardImg", "winReward", [image("reward_big")],
@@ -983,6 +989,7 @@ def screen_objects():
     for i in range(5):
         o.append(ui(f"rewardImg{i}", f"RewardImg_{i}", "winReward", [image(f"reward_zone_{i}")],
                  size=[150, 60], pos=[-300 + 150 * i, 40]))
+    o += mission_rewards_content.multiplier_objects()
     o.append(ui("winVFX", "WinVFXPanalObj", "winPanal", active=False, size=[600, 300],
              pos=[0, 200]))
     for tid, name in (("wKills", "WKills"), ("wHeadShot", "WHeadShot"), ("wMoney", "WMoney")):
@@ -991,6 +998,7 @@ def screen_objects():
     o.append(ui("losePanal", "LosePanalObj", "missionCanvas", [image("panel_defeat")],
              active=False, size=[1280, 720]))
     o.append(ui("loseHeaderMoney", "LHeaderMoney", "losePanal", [text("0")], pos=[520, 320]))
+    o += mission_rewards_content.defeat_objects()
     o.append(ui("loseVFX", "LoseVFXPanalObj", "losePanal", active=False, size=[600, 300],
              pos=[0, 200]))
     for tid, name in (("lKills", "LKills"), ("lHeadShot", "LHeadShot"), ("lMoney", "LMoney")):
@@ -1035,6 +1043,7 @@ def game_manager_object():
             "MoreBulletsBtnGameplay": ref("moreBullets"),
             "HeadShot": ref("headShot"),
             "HeadShotSounds": ["head_shot_1", "head_shot_2"],
+            "RewardMultiplierObj": ref("multiplierPointer", "VictoryRewardMultiplier"),
             "RewardClaimBtn": ref("rewardClaimBtn", "Image"),
             "RewardOutline": ref("rewardOutline", "Image"),
             "BigRewardImg": ref("bigRewardImg", "Image"),
@@ -1085,7 +1094,8 @@ def game_manager_object():
 
 # Ids this generator owns in the controller scene (with their children).
 OWNED_ROOTS = {"gameManager", "gameAnalytics", "rig", "routes", "oldLoader", "newLoader",
-               "missionCanvas", "tutorialCanvas"} | loadout_content.MISSION_ROOTS
+               "missionCanvas", "tutorialCanvas"} | loadout_content.MISSION_ROOTS | \
+    mission_rewards_content.OWNED_ROOTS
 
 
 def call(target, component, method, **argument):
@@ -1345,8 +1355,11 @@ def main():
     mine += loader_objects(new, "newLoader", "NewMissionLoader", envs, "newWinUI_normal_next",
                            "newWinUI_normal_2x")
     mine += screen_objects()
+    mine += mission_rewards_content.perk_objects()
+    mine.append(mission_rewards_content.overlay_object())
     mine += loadout_content.mission_objects(loadout_content.load_catalogue(root))
     merge_controller(content / "scenes" / "controller.json", mine)
+    mission_rewards_content.write_clips(content)
 
 
 if __name__ == "__main__":

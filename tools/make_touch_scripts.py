@@ -6,13 +6,18 @@ position, once the arrival window has pointed the scope at the first target, a f
 the fire button, holds it while the scope zooms, and lets go, which fires. The times come from
 the game itself: the script is grown one shot at a time, each run of the game telling when the
 player reaches the next firing position (runs are deterministic), until the mission is won. A
-mission whose start is held by a try-pack offer gets a tap on the offer's "No Thanks" first.
+mission whose start is held by an offer gets its answer first: "No Thanks" on a try pack or on
+perk bullets offered by video, and the fire bullets when perk bullets are offered free (so
+heavy_object.json plays its mission with fire bullets). perk_fire.json takes the fire bullets
+offered by video instead (tapped once the start-up's splash ad has gone), and the stand-in
+network's video grants them.
 
   soldier.json        level 1: one soldier, the bullet camera takes him
   hostage.json        level 2: a soldier beside a hostage
   explosive.json      level 3: the barrel beside the soldier
   heavy_object.json   level 4: the container dropped on a squad
   dummy.json          level 8: a practice target, then a soldier
+  perk_fire.json      level 18: fire bullets by video, the soldiers die burning
   helicopter.json     the first level whose last enemy is a helicopter
 
 Usage: tools/make_touch_scripts.py SNIPER_BINARY [repo_root]
@@ -25,10 +30,13 @@ import sys
 import tempfile
 from pathlib import Path
 
-# Fire button centre on the 1280 x 720 screen; when to tap the try-pack offer's "No Thanks".
+# Fire button centre on the 1280 x 720 screen; when to answer the first offer (each further one
+# a second later), and where each answer is tapped (read from the controller scene).
 FIRE_BUTTON = [1160, 120]
 DECLINE_AT = 1.0
-NO_THANKS = None
+ANSWER_BUTTONS = {"try_pack": "NoThanksButton", "perk_free": "FireBulletButton",
+                  "perk_video": "PerkNoThanksButton"}
+ANSWERS = {}
 
 
 def screen_point(root, name):
@@ -49,7 +57,10 @@ def screen_point(root, name):
 PRESS_AFTER = 1.4
 HOLD = 1.6
 
-SCRIPTS = [("soldier", 1), ("hostage", 2), ("explosive", 3), ("heavy_object", 4), ("dummy", 8)]
+SCRIPTS = [("soldier", 1), ("hostage", 2), ("explosive", 3), ("heavy_object", 4), ("dummy", 8),
+           ("perk_fire", 18, "FireBulletButton")]
+# A video asked for before this many seconds of the mission would meet the splash ad.
+VIDEO_ANSWER_AT = 3.0
 
 
 def first_helicopter_level(root):
@@ -73,6 +84,7 @@ def run(sniper, level, script, data):
     start = None
     arrivals = []
     won = None
+    perk = None
     for line in out.splitlines():
         m = re.match(r"t=([0-9.]+) (.*)", line)
         if not m:
@@ -80,49 +92,71 @@ def run(sniper, level, script, data):
         t, text = float(m.group(1)), m.group(2)
         if text.startswith("input ") and text.endswith(" starts"):
             start = t
+        elif text == "Perk bullets offered free":
+            perk = "perk_free"
+        elif text == "Perk bullets offered by video":
+            perk = "perk_video"
         elif text.startswith("Player at firing position"):
             arrivals.append(t)
         elif text.startswith("Mission won") or text.startswith("Mission lost"):
             won = text
             break
-    return start, arrivals, won
+    return start, arrivals, won, perk
 
 
-def grow(sniper, level):
-    touches = []
+def answer_taps(answers, pick):
+    taps = []
+    for k, kind in enumerate(answers):
+        at = DECLINE_AT + k
+        where = ANSWERS[kind]
+        if kind == "perk_video" and pick:
+            at, where = max(at, VIDEO_ANSWER_AT), pick
+        for phase, dt in (("began", 0), ("ended", 0.1)):
+            taps.append({"time": round(at + dt, 2), "id": 0, "phase": phase, "position": where})
+    return taps
+
+
+def grow(sniper, level, pick=None):
+    answers = []
+    shots_taps = []
     with tempfile.TemporaryDirectory() as data:
         for _ in range(16):
-            start, arrivals, end = run(sniper, level, {"touches": touches}, data)
+            touches = answer_taps(answers, pick) + shots_taps
+            start, arrivals, end, perk = run(sniper, level, {"touches": touches}, data)
             if end:
                 if not end.startswith("Mission won"):
                     raise SystemExit(f"level {level}: {end}")
                 return {"touches": touches}, end
-            declined = bool(touches) and touches[0]["position"] == NO_THANKS
-            shots = (len(touches) - (2 if declined else 0)) // 2
-            if start is not None and not arrivals and not declined:
-                # Something holds the first move: the try-pack offer.
-                touches = [{"time": DECLINE_AT, "id": 0, "phase": "began", "position": NO_THANKS},
-                           {"time": DECLINE_AT + 0.1, "id": 0, "phase": "ended",
-                            "position": NO_THANKS}]
+            shots = len(shots_taps) // 2
+            if start is not None and not arrivals and len(answers) < 3:
+                # An offer holds the first move: perk bullets once they were offered, else (the
+                # first time) the try pack.
+                if perk and perk not in answers:
+                    answers.append(perk)
+                elif not answers:
+                    answers.append("try_pack")
+                else:
+                    raise SystemExit(f"level {level}: the first move stays held")
                 continue
             if start is None or len(arrivals) <= shots:
                 raise SystemExit(f"level {level}: the player stopped before firing position "
                                  f"{shots + 1}")
             press = round(arrivals[shots] - start + PRESS_AFTER, 2)
-            touches.append({"time": press, "id": 0, "phase": "began", "position": FIRE_BUTTON})
-            touches.append({"time": round(press + HOLD, 2), "id": 0, "phase": "ended",
-                            "position": FIRE_BUTTON})
+            shots_taps.append({"time": press, "id": 0, "phase": "began",
+                               "position": FIRE_BUTTON})
+            shots_taps.append({"time": round(press + HOLD, 2), "id": 0, "phase": "ended",
+                               "position": FIRE_BUTTON})
     raise SystemExit(f"level {level}: not won after 8 shots")
 
 
 def main():
-    global NO_THANKS
     sniper = sys.argv[1]
     root = Path(sys.argv[2]) if len(sys.argv) > 2 else Path(__file__).resolve().parent.parent
-    NO_THANKS = screen_point(root, "NoThanksButton")
+    for kind, name in ANSWER_BUTTONS.items():
+        ANSWERS[kind] = screen_point(root, name)
     scripts = SCRIPTS + [("helicopter", first_helicopter_level(root))]
-    for name, level in scripts:
-        script, end = grow(sniper, level)
+    for name, level, *pick in scripts:
+        script, end = grow(sniper, level, screen_point(root, pick[0]) if pick else None)
         lines = ",\n".join("    " + json.dumps(t) for t in script["touches"])
         (root / "content" / "inputs" / f"{name}.json").write_text(
             '{\n  "touches": [\n' + lines + "\n  ]\n}\n")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `sim --level N --input FILE` wins missions with the shipped touch scripts: the hanging container
-# dropped on a squad, and five firing positions that end with a helicopter (a barrel, a hostage
+# dropped on a squad (with the fire bullets offered free on level 4), a mission played with fire
+# bullets taken by video, and five firing positions that end with a helicopter (a barrel, a hostage
 # and soldiers on the way). The test_enemies suite plays every shipped script, one per kind.
 set -u
 sniper="$1"
@@ -22,7 +23,10 @@ play() {  # play <script> <level> <expected ending line> <expected line...>
         grep -qF "$want" "$dir/out" || { echo "FAIL: $script: no '$want'"; cat "$dir/out"; fail=1; }
     done
 }
-play heavy_object 4 "Load lands" "Mission won: 2 kills, 0 head shots, 140 coins"
+play heavy_object 4 "Perk bullet chosen: fire" "Load lands" \
+    "Mission won: 2 kills, 0 head shots, 140 coins"
+play perk_fire 18 "Perk bullets offered by video" "Perk bullet chosen: fire" \
+    "HumanSoldier killed with fire bullets" "Mission won: 3 kills, 0 head shots, 340 coins"
 play helicopter 29 "Helicopter killed by the bullet camera" "Mission won: 5 kills, 0 head shots, 480 coins"
 if [ $fail -eq 0 ]; then echo "mission kinds: all passed"; fi
 exit $fail

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShippedScript,
                                            ScriptCase{"explosive.json", 3, 1, 0, 1, 150},
                                            ScriptCase{"heavy_object.json", 4, 2, 0, 0, 140},
                                            ScriptCase{"dummy.json", 8, 2, 0, 0, 190},
+                                           ScriptCase{"perk_fire.json", 18, 3, 0, 1, 340},
                                            ScriptCase{"helicopter.json", 29, 5, 0, 1, 480}),
                          [](const auto& info) {
                              std::string name = info.param.script;

@@ -205,25 +205,71 @@ bool MissionNotWon(platform::Engine& engine) {
 
 void AddtiveScript::GotoNextLevel() {
     if (!MissionWon(engine())) return;
-    if (auto* m = multiplier.get(); m && m->rewardGiven) {
+    if (victoryPayment_ == VictoryPayment::Pending) return;
+    if (victoryPayment_ == VictoryPayment::Paid ||
+        (multiplier.get() && multiplier.get()->rewardGiven)) {
+        // The multiplier's video paid: Next only goes on (once; the loader's own payment has
+        // already scheduled it).
+        if (coinsPaid_) return;
+        coinsPaid_ = true;
         GoToNextLevel_Delayed();
         return;
     }
-    if (coinsPaid_) return;
+    if (!ClaimVictoryPayment()) return;
     PayVictoryCoins(GameManager::Class(engine()).instance->MissionWinMoney);
 }
 
 void AddtiveScript::GotoNextLevel_2X_Reward() {
     CustomAdsScript* facade = Facade(engine());
-    if (!facade) return;
+    if (!facade || !MissionWon(engine()) || !BeginVictoryVideo()) return;
     platform::Ref<AddtiveScript> self = platform::RefTo(*this);
     facade->ShowRewardedVideo("WinScreen2X", [self] {
         AddtiveScript* loader = self.get();
-        if (!loader || loader->coinsPaid_ || !MissionWon(loader->engine())) return;
+        if (!loader || !MissionWon(loader->engine()) || !loader->ClaimVictoryPayment()) return;
         GameManager& session = *GameManager::Class(loader->engine()).instance;
         loader->PayVictoryCoins(2 * session.MissionWinMoney);
         session.UpdateGoldHeaderTexts(0);
     });
+}
+
+bool AddtiveScript::BeginVictoryVideo() {
+    if (victoryPayment_ != VictoryPayment::Open) return false;
+    victoryPayment_ = VictoryPayment::Pending;
+    pendingOffScreen_ = 0;
+    SetVictoryButtons(false);
+    return true;
+}
+
+bool AddtiveScript::ClaimVictoryPayment() {
+    if (victoryPayment_ == VictoryPayment::Paid) return false;
+    victoryPayment_ = VictoryPayment::Paid;
+    if (auto* button = x2MultiplierBtn.get()) button->SetInteractable(false);
+    if (auto* m = multiplier.get()) m->SetClaimInteractable(false);
+    // Next stays for going on (a payment of its own disables it again).
+    if (auto* button = winNextBtn.get()) button->SetInteractable(true);
+    return true;
+}
+
+void AddtiveScript::SetVictoryButtons(bool interactable) {
+    if (auto* button = winNextBtn.get()) button->SetInteractable(interactable);
+    if (auto* button = x2MultiplierBtn.get()) button->SetInteractable(interactable);
+    if (auto* m = multiplier.get()) m->SetClaimInteractable(interactable);
+}
+
+void AddtiveScript::Update() {
+    if (victoryPayment_ != VictoryPayment::Pending) return;
+    // A reward comes 0.5 s after the network grants it, while or just after the ad closes; an
+    // ad gone for longer (closed without a reward, or never shown) leaves nothing pending.
+    constexpr float kRewardGrace = 1.5f;
+    CustomAdsScript* facade = Facade(engine());
+    if (facade && facade->IsAdShowing()) {
+        pendingOffScreen_ = 0;
+        return;
+    }
+    pendingOffScreen_ += engine().time().unscaledDeltaTime();
+    if (pendingOffScreen_ < kRewardGrace) return;
+    victoryPayment_ = VictoryPayment::Open;
+    SetVictoryButtons(true);
 }
 
 void AddtiveScript::GoToNextLevel_Delayed() {

@@ -10,7 +10,10 @@
 //   - the player's first move is held from mission set-up until the environment has loaded, so
 //     a slow load can never make the player leave before the world is there;
 //   - the time scale is 1 when a mission starts and whenever the loader leaves it;
-//   - one payout and one level advance per mission, whatever buttons and callbacks arrive;
+//   - one payout and one level advance per mission, whatever buttons and callbacks arrive: the
+//     victory coins are paid by whichever of Next, 2X and the multiplier's video comes first,
+//     and while a 2X or multiplier video is pending Next and both video buttons are disabled
+//     (until its reward, or until the ad has been gone for longer than a reward takes);
 //   - every position into the mission set is range-checked; a bad one loads nothing;
 //   - the first move is held for the try-pack offer only when there is an offer to close it.
 #pragma once
@@ -81,11 +84,20 @@ public:
     void GoingToMainMenu();
     void SetMissionStartingSounds();
 
+    /// A victory video (2X or the multiplier) is to be asked for: false, and no video may be
+    /// asked, when the coins are paid or another victory video is pending.
+    bool BeginVictoryVideo();
+    /// Takes the one right to pay the victory coins: true once per mission, then false.
+    bool ClaimVictoryPayment();
+    bool VictoryPaymentPending() const { return victoryPayment_ == VictoryPayment::Pending; }
+    bool VictoryPaid() const { return victoryPayment_ == VictoryPayment::Paid; }
+
     /// The environment scene of the running mission has finished loading.
     bool environmentLoaded() const { return environmentLoaded_; }
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void Fields(platform::FieldVisitor& v) override;
     const platform::MethodTable& Methods() const override;
 
@@ -97,8 +109,14 @@ private:
     void LoadMainMenuScene();
     platform::Routine MissionStartingSounds();
 
+    enum class VictoryPayment { Open, Pending, Paid };
+    void SetVictoryButtons(bool interactable);
+
     bool environmentLoaded_ = false;
     bool coinsPaid_ = false;
+    VictoryPayment victoryPayment_ = VictoryPayment::Open;
+    /// Real seconds the pending victory video has been off screen.
+    float pendingOffScreen_ = 0;
     bool levelAdvanced_ = false;
     std::shared_ptr<platform::AsyncOperation> environmentLoad_;
 };

@@ -73,6 +73,8 @@ public:
     /// The multiplied reward was granted.
     bool rewardGiven = false;
     bool IsRewardGiven() const { return rewardGiven; }
+    /// The claim button takes taps (false while a victory payment is pending or done).
+    virtual void SetClaimInteractable(bool interactable) {}
 };
 
 /// The game-side ad placements of the scene.

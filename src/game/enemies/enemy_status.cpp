@@ -172,10 +172,16 @@ void EnemyStatus::KillEnemy(bool isSlowMo, bool isHeavyInteractable, PerkBulletT
         if (auto* spawner = mission_objects::EnemySpwaner_Script::Class(engine()).instance.get())
             spawner->DeployEnemy();
     }
-    engine().log().Infof("{} killed{}", gameObject().name(),
+    const bool perkKill =
+        selectedPerk != PerkBulletType::None && !isHeavyInteractable && IsHumanKind();
+    engine().log().Infof("{} killed{}{}", gameObject().name(),
                          isSlowMo              ? " by the bullet camera"
                          : isHeavyInteractable ? " by a heavy object"
-                                               : "");
+                                               : "",
+                         !perkKill                              ? ""
+                         : selectedPerk == PerkBulletType::Fire ? " with fire bullets"
+                         : selectedPerk == PerkBulletType::Ice  ? " with ice bullets"
+                                                                : " with lightning bullets");
     if (IsHumanKind()) {
         bool perkDeath = false;
         KillHuman(isSlowMo, isHeavyInteractable, selectedPerk, perkDeath);

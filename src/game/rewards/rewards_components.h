@@ -1,5 +1,6 @@
 // rewards_components.h: registers the reward features' component types (daily rewards, chest and
-// key, and the other rewards of the menu and the mission).
+// key, perk bullets, the victory multiplier and coin burst, the game-side ad placements, the
+// revive countdown).
 #pragma once
 
 namespace platform {

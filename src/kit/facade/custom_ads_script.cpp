@@ -166,6 +166,11 @@ bool CustomAdsScript::IsRewardedVideoLoaded() {
     return ads && ads->IsVideoLoaded();
 }
 
+bool CustomAdsScript::IsAdShowing() {
+    AdsManagerPort* ads = Ads();
+    return ads && ads->IsAdShowingNow();
+}
+
 void CustomAdsScript::ShowAdOnPlayButtonSenario(int MissionValue) {
     if (PlayBtnAdValue < 1 || MissionValue == 0 || MissionValue % PlayBtnAdValue != 0) return;
     ShowIntersitial("ShowAdOnPlayButtonSenario", InterstitialType::Mediation, true, true);

@@ -91,6 +91,8 @@ public:
     /// `RewardCallBack` runs only when the network grants the reward; never without the kit.
     void ShowRewardedVideo(std::string_view EventTextToSend, std::function<void()> RewardCallBack);
     bool IsRewardedVideoLoaded();
+    /// A full-screen ad is on screen; false without the kit.
+    bool IsAdShowing();
     /// The play-button interstitial, every PlayBtnAdValue-th level.
     void ShowAdOnPlayButtonSenario(int MissionValue);
     /// Turns banner, interstitial and app-open ads off for good (stored "RemoveAds" = 1).

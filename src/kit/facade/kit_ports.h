@@ -66,6 +66,8 @@ public:
     virtual double AdTimeExtraNow() const = 0;
     /// The splash-ad step is done (the class-wide IsSplashAdShown).
     virtual bool IsSplashAdShownNow() const = 0;
+    /// A full-screen ad is on screen (the class-wide IsAdShowing).
+    virtual bool IsAdShowingNow() const { return false; }
 };
 
 /// The remote values as the facade uses them.
