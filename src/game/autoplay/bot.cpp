@@ -150,13 +150,15 @@ void Bot::MissionStep(const Observation& seen, const SeenMission& m) {
             }
         return;
     }
-    // An offer before the first move (try packs, perk bullets): declined.
-    for (const SeenButton& b : seen.buttons)
-        if (NameOf(b.path) == "NoThanksButton") {
-            LiftFireFinger();
-            Tap(b.rect.center(), b.path);
-            return;
-        }
+    // An offer before the first move (try packs, perk bullets): declined; perk bullets offered
+    // free cannot be declined, so the fire bullets are taken.
+    for (const char* answer : {"NoThanksButton", "PerkNoThanksButton", "FireBulletButton"})
+        for (const SeenButton& b : seen.buttons)
+            if (NameOf(b.path) == answer) {
+                LiftFireFinger();
+                Tap(b.rect.center(), b.path);
+                return;
+            }
 
     lastState_ =
         fmt::format("scope {}, zooming {}, ready {}, flight {}, {} targets, fov {:.1f}", m.scopeUp,
