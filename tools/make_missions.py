@@ -982,7 +982,9 @@ def screen_objects():
     o.append(ui("winReward", "RewardArea", "winPanal", size=[900, 200], pos=[0, 0]))
     o.append(ui("rewardClaimBtn", "RewardClaimBtn", "winReward",
              [image("btn_claim"), mission_rewards_content.claim_button()], pos=[0, -90]))
-    o.append(ui("rewardOutline", "RewardOutline", "winReward", [image("outline_reward")],
+    # The outline frames the area; touches go through it to the claim button.
+    o.append(ui("rewardOutline", "RewardOutline", "winReward",
+             [{"type": "Image", "fields": {"sprite": "outline_reward", "raycastTarget": False}}],
              size=[900, 200]))
     o.append(ui("bigRewardImg", "BigRewardImg", "winReward", [image("reward_big")],
              size=[120, 120], pos=[-380, 0]))

@@ -325,10 +325,11 @@ TEST_F(SessionTest, AVictoryPaysOnceWhateverButtonsAndCallbacksArrive) {
     w.Frames(2);
     w.session->GameCompelteWin();
     w.loader().GotoNextLevel_2X_Reward();
-    w.loader().GotoNextLevel();  // Next first: the plain reward
-    w.ads->Grant();              // the video's reward arrives afterwards
+    w.loader().GotoNextLevel();  // Next while the 2X video is pending: refused
+    w.ads->Grant();              // the video's reward pays, twice the reward
+    w.loader().GotoNextLevel();  // Next again: already paid
     w.loader().ResetLevel();     // and a stray Retry, which would replay a won mission
-    EXPECT_EQ(w.Stored("_Gold"), 100);
+    EXPECT_EQ(w.Stored("_Gold"), 200);
     w.Frames(1);
     EXPECT_FALSE(w.engine.scenes().GetSceneByBuildIndex(37));
     w.Run(2.2);

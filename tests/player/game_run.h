@@ -41,13 +41,22 @@ public:
 
     /// Runs frames at 60 per second until `until` holds or `seconds` of real time have passed;
     /// true when it held.
-    /// A try-pack offer (on the loader's offer levels) is declined on sight, as a player in a
-    /// hurry does: it holds the first move until it is answered.
+    /// A try-pack or perk-bullet offer (on the loader's offer levels) is declined on sight, as
+    /// a player in a hurry does: it holds the first move until it is answered. Free perk
+    /// bullets cannot be declined: the fire bullets are taken, unless `answerFreePerks` is off.
     bool RunUntil(const std::function<bool()>& until, double seconds = 30) {
         engine.RunFor(seconds, 60.0, [&] {
-            const char* offer = "MissionCanvas/InGameTryPacks/Panel/NoThanksButton";
-            if (platform::UiDriver::IsShown(engine, offer))
-                platform::UiDriver::Click(engine, offer);
+            static const char* const kAnswers[] = {
+                "MissionCanvas/InGameTryPacks/Panel/NoThanksButton",
+                "MissionCanvas/PerkBulletsPopup/Panel/PerkNoThanksButton",
+                "MissionCanvas/PerkBulletsPopup/Panel/FireBulletButton"};
+            for (const char* answer : kAnswers) {
+                if (!answerFreePerks && answer == kAnswers[2]) continue;
+                if (platform::UiDriver::IsShown(engine, answer)) {
+                    platform::UiDriver::Click(engine, answer);
+                    break;
+                }
+            }
             return until();
         });
         return until();
@@ -76,6 +85,8 @@ public:
     platform::ScriptedInput& input() { return engine.Module<platform::Input>().scripted(); }
 
     platform::Engine engine;
+    /// RunUntil takes the free perk bullets offered on level 4.
+    bool answerFreePerks = true;
 };
 
 }  // namespace player_test
