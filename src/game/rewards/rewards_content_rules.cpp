@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kDailyFile = "daily_rewards";
 constexpr std::string_view kChestFile = "chest_and_key";
+// Read and checked with the mission's rewards (mission_reward_rules.h).
+constexpr std::string_view kPerkFile = "perk_offers";
 constexpr std::string_view kCatalogue = "loadout";
 
 bool InList(int index, size_t size) {
@@ -96,9 +98,10 @@ std::vector<platform::ContentIssue> CheckRewardsContent(const std::filesystem::p
     std::error_code ec;
     for (auto& entry : std::filesystem::directory_iterator(contentDir / "rewards", ec)) {
         const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".json" && stem != kDailyFile && stem != kChestFile)
+        if (entry.path().extension() == ".json" && stem != kDailyFile && stem != kChestFile &&
+            stem != kPerkFile)
             issues.push_back({entry.path().string(), "", "",
-                              "is no reward file (daily_rewards or chest_and_key)"});
+                              "is no reward file (daily_rewards, chest_and_key or perk_offers)"});
     }
     return issues;
 }
