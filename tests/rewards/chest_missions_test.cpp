@@ -18,6 +18,7 @@ constexpr int kMainMenu = 1;
 const std::string kWinNext =
     "MissionCanvas/WinPanalObj/NewWinPanelUI/NewWinPanelUI_Normal/NextButton";
 const std::string kTryPack = "MissionCanvas/InGameTryPacks";
+const std::string kPerkNo = "MissionCanvas/PerkBulletsPopup/Panel/PerkNoThanksButton";
 const std::string kBar = "ChestAndKeyManager/ChestAndKeyCanvas/KeyBar";
 
 struct KeyGame : MenuGame {
@@ -29,8 +30,9 @@ struct KeyGame : MenuGame {
         Tap(kLevels + "/PlayButton");
         if (!RunUntilMission()) return nullptr;
         engine.RunFor(1.0);
-        // Some levels offer a try pack before the first move.
+        // Some levels offer a try pack before the first move, and perk bullets after it.
         if (Shown(kTryPack)) Tap(kTryPack + "/Panel/NoThanksButton");
+        if (Shown(kPerkNo)) Tap(kPerkNo);
         return engine.FindObjectOfType<game::mission_objects::ChestScript>();
     }
     /// Wins the running mission and goes back to the menu, whose next level is `next` (as if
