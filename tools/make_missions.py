@@ -915,12 +915,25 @@ def end_screen(prefix, title, loader, kind):
                            button(loader, "GotoNextLevel")], pos=[160, -260]))
             objs.append(ui(f"{vid}_2x", "2XButton", vid, [image("btn_2x"),
                            button(loader, "GotoNextLevel_2X_Reward")], pos=[-160, -260]))
+            objs.append(ui(f"{vid}_2xText", "Text", f"{vid}_2x",
+                           [mission_rewards_content.text("2X VIDEO", 26)]))
         else:
             objs.append(ui(f"{vid}_retry", "RetryButton", vid, [image("btn_retry"),
                            button(loader, "ResetLevel")], pos=[160, -260]))
             objs.append(ui(f"{vid}_home", "HomeButton", vid, [image("btn_home"),
                            button(loader, "GotoMainMenuLosePanelBtn")], pos=[-160, -260]))
     return objs
+
+
+def result_counters(panel, counters):
+    """Kills, head shots and coins side by side, each under its caption."""
+    o = []
+    for i, ((tid, name), caption) in enumerate(zip(counters, ("KILLS", "HEADSHOTS", "COINS"))):
+        x = -200 + 200 * i
+        o.append(ui(f"{tid}Caption", "Caption", panel,
+                    [mission_rewards_content.text(caption, 20)], pos=[x, 30], size=[180, 30]))
+        o.append(ui(tid, name, panel, [text("0", 36)], pos=[x, -10], size=[180, 50]))
+    return o
 
 
 def screen_objects():
@@ -981,7 +994,8 @@ def screen_objects():
     o.append(ui("winHeaderMoney", "WHeaderMoney", "winPanal", [text("0")], pos=[520, 320]))
     o.append(ui("winReward", "RewardArea", "winPanal", size=[900, 200], pos=[0, 0]))
     o.append(ui("rewardClaimBtn", "RewardClaimBtn", "winReward",
-             [image("btn_claim"), mission_rewards_content.claim_button()], pos=[0, -90]))
+             [image("btn_claim"), mission_rewards_content.claim_button()],
+             pos=[mission_rewards_content.BAR_X, -50]))
     # The outline frames the area; touches go through it to the claim button.
     o.append(ui("rewardOutline", "RewardOutline", "winReward",
              [{"type": "Image", "fields": {"sprite": "outline_reward", "raycastTarget": False}}],
@@ -990,12 +1004,13 @@ def screen_objects():
              size=[120, 120], pos=[-380, 0]))
     for i in range(5):
         o.append(ui(f"rewardImg{i}", f"RewardImg_{i}", "winReward", [image(f"reward_zone_{i}")],
-                 size=[150, 60], pos=[-300 + 150 * i, 40]))
+                 size=[mission_rewards_content.ZONE_WIDTH, 60],
+                 pos=mission_rewards_content.zone_position(i)))
     o += mission_rewards_content.multiplier_objects()
     o.append(ui("winVFX", "WinVFXPanalObj", "winPanal", active=False, size=[600, 300],
              pos=[0, 200]))
-    for tid, name in (("wKills", "WKills"), ("wHeadShot", "WHeadShot"), ("wMoney", "WMoney")):
-        o.append(ui(tid, name, "winVFX", [text("0")]))
+    o += result_counters("winVFX", (("wKills", "WKills"), ("wHeadShot", "WHeadShot"),
+                                     ("wMoney", "WMoney")))
     # Defeat.
     o.append(ui("losePanal", "LosePanalObj", "missionCanvas", [image("panel_defeat")],
              active=False, size=[1280, 720]))
@@ -1003,8 +1018,8 @@ def screen_objects():
     o += mission_rewards_content.defeat_objects()
     o.append(ui("loseVFX", "LoseVFXPanalObj", "losePanal", active=False, size=[600, 300],
              pos=[0, 200]))
-    for tid, name in (("lKills", "LKills"), ("lHeadShot", "LHeadShot"), ("lMoney", "LMoney")):
-        o.append(ui(tid, name, "loseVFX", [text("0")]))
+    o += result_counters("loseVFX", (("lKills", "LKills"), ("lHeadShot", "LHeadShot"),
+                                      ("lMoney", "LMoney")))
     # The developer level-jump panel, off in play.
     o.append(ui("levelJump", "LevelJumpPanel", "missionCanvas", [
         image("panel_debug"),

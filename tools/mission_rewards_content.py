@@ -13,7 +13,9 @@ from loadout_content import button, call, image, ref, text, ui
 
 # Left to right, the zones of the victory screen's bar (its five RewardImg pictures).
 MULTIPLIER_ZONES = [2, 3, 5, 3, 2]
-ZONE_WIDTH = 150
+ZONE_WIDTH = 130
+# The bar's centre in the victory screen's reward area (the reward picture sits left of it).
+BAR_X = 60
 # Seconds for one pass of the pointer over the bar (there and back is one loop of the clip).
 SWEEP_PASS = 2.0
 
@@ -33,7 +35,8 @@ def multiplier_sweep_clip():
                        "function": "MultiplierEvent", "int": value})
     return {"length": 2 * SWEEP_PASS, "wrapMode": "Loop",
             "curves": [{"component": "Transform", "field": "localPosition.x",
-                        "keys": [[0, -half], [SWEEP_PASS, half], [2 * SWEEP_PASS, -half]]}],
+                        "keys": [[0, BAR_X - half], [SWEEP_PASS, BAR_X + half],
+                                 [2 * SWEEP_PASS, BAR_X - half]]}],
             "events": events}
 
 
@@ -138,14 +141,15 @@ def multiplier_objects(area="winReward", panel="winPanal"):
             "rewardClaimBtn": ref("rewardClaimBtn", "Button"),
             "rewardAnimation": ref("winCoinBurst", "CoinAnim"),
             "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler")}}],
-        pos=[-375, 40], size=[14, 84])]
+        pos=[BAR_X - ZONE_WIDTH * len(MULTIPLIER_ZONES) / 2, 40], size=[14, 84])]
     for i in range(len(MULTIPLIER_ZONES)):
         objs.append(ui(f"rewardZoneText{i}", "Value", f"rewardImg{i}",
-                       [text(f"x{MULTIPLIER_ZONES[i]}", 30)], size=[150, 60]))
-    objs.append(ui("rewardValueTitle", "RewardTitle", area, [text("YOUR REWARD", 22)],
-                   pos=[-380, 80], size=[200, 30]))
-    objs.append(ui("rewardValueText", "RewardValueText", area, [text("0", 40)],
-                   pos=[-380, -60], size=[200, 50]))
+                       [text(f"x{MULTIPLIER_ZONES[i]}", 30)], size=[ZONE_WIDTH, 60]))
+    # The offer sits in the big reward picture, left of the bar.
+    objs.append(ui("rewardValueTitle", "RewardTitle", "bigRewardImg", [text("REWARD", 18)],
+                   pos=[0, 36], size=[110, 26]))
+    objs.append(ui("rewardValueText", "RewardValueText", "bigRewardImg", [text("0", 38)],
+                   pos=[0, -12], size=[110, 50]))
     objs.append(ui("rewardClaimText", "Text", "rewardClaimBtn", [text("CLAIM", 28)],
                    pos=[16, 0], size=[200, 60]))
     burst = "winCoinBurst"
@@ -184,3 +188,8 @@ def overlay_object(loaders=("oldLoader", "newLoader")):
                    "newaddtiveScript": ref(loaders[1], "AddtiveScript"),
                    "defeatClaimBtn": ref("skipLevel", "Button"),
                    "gameAnalyticsHandler": ref("gameAnalytics", "GameAnalyticsHandler")}}]}
+
+
+def zone_position(i):
+    """Centre of zone picture `i` in the reward area."""
+    return [BAR_X + ZONE_WIDTH * (i - (len(MULTIPLIER_ZONES) - 1) / 2), 40]
