@@ -252,6 +252,53 @@ TEST(Window, TheVictoryScreenCoversTheMissionWithItsTextsAndButtons) {
     EXPECT_GT(p.g, p.r + 40) << "the green Next button";
 }
 
+TEST(Window, ThreeKeysOpenTheChestPopupAndTappedChestsOpenOnTheirPrizes) {
+    const std::string data = FreshDataDir("chest-data");
+    for (const char* kv : {"PrivacyPolicyAccept 1", "SS_MN 7", "$ChestAndKey_KeyNumber 3",
+                           "$ChestAndKey_LevelNumber 6", "D_OutfitBtns_0 1", "D_GunBtns_0 1",
+                           "D_BulletBtns_0 1", "_Gold 250"}) {
+        std::string key(kv), value = key.substr(key.find(' ') + 1);
+        key = key.substr(0, key.find(' '));
+        // The run's shell would read "$ChestAndKey_..." as a variable.
+        if (key[0] == '$') key = "\\" + key;
+        RunResult set =
+            Sniper("--data-dir " + data + " prefs set " + key + " int " + value, "", false);
+        ASSERT_EQ(set.exitCode, 0) << set.output;
+    }
+    // Three taps from the launch on chests 1, 5 and 9 of the popup (it opens with the menu).
+    const fs::path taps = kOut / "chest_taps.json";
+    std::ofstream(taps) << R"({"from": "launch", "touches": [
+        {"time": 9.0, "id": 0, "phase": "began", "position": [286, 462]},
+        {"time": 9.1, "id": 0, "phase": "ended", "position": [286, 462]},
+        {"time": 9.8, "id": 0, "phase": "began", "position": [460, 300]},
+        {"time": 9.9, "id": 0, "phase": "ended", "position": [460, 300]},
+        {"time": 10.6, "id": 0, "phase": "began", "position": [634, 138]},
+        {"time": 10.7, "id": 0, "phase": "ended", "position": [634, 138]}]})";
+    RunResult run = Sniper("--data-dir " + data + " play --input " + taps.string() +
+                           " --screenshot " + (kOut / "chest.png").string() + " --at 13.5");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Shot s = Load(kOut / "chest.png");
+    ASSERT_EQ(s.side.value("scene", -1), 1) << "the main menu is up";
+    const std::string chests = "ChestAndKeyManager/ChestAndKeyCanvas/ChestAndKeyPopup/Panel/";
+    auto face = [&](const std::string& path) {
+        for (auto& item : s.side["ui"])
+            if (item["object"] == chests + path) {
+                auto r = item["rect"].get<std::vector<float>>();
+                return s.at(static_cast<int>(r[0] + r[2] * 0.15f),
+                            static_cast<int>(r[1] + r[3] * 0.5f));
+            }
+        ADD_FAILURE() << path << " is not drawn";
+        return Pixel{0, 0, 0};
+    };
+    // A closed chest is light wood; an opened one is dark with its prize on it.
+    EXPECT_GT(face("Chests/Chest (2)").lum(), face("Chests/Chest (1)").lum() + 40);
+    EXPECT_GT(face("Chests/Chest (2)").lum(), face("Chests/Chest (5)").lum() + 40);
+    bool extraKeys = false;
+    for (auto& item : s.side["ui"])
+        extraKeys |= item["object"] == chests + "ClaimExtraKeysButton";
+    EXPECT_TRUE(extraKeys) << "the keys ran out: more keys are offered";
+}
+
 TEST(Window, TheMainMenuPlayButtonIsDrawnWhereItsRectIs) {
     RunResult run = Sniper("--data-dir " + FreshDataDir("menu-data") + " play --screenshot " +
                            (kOut / "menu.png").string() + " --at 9");
