@@ -45,9 +45,9 @@ int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options) {
     if (o.ok) {
         fmt::print(
             "monkey: seed {}: {:.1f} minutes, {} frames, {} moves, {} scene loads, {} missions "
-            "started; every invariant held\nreplay: {}\n",
+            "started; every invariant held{}\nreplay: {}\n",
             options.seed, o.timeline / 60, o.frames, o.moves, o.sceneLoads, o.missionsStarted,
-            command);
+            o.quit ? fmt::format(" (the game quit after the monkey {})", o.lastMove) : "", command);
         return 0;
     }
     fmt::print("monkey: seed {}: broken at frame {} (game time {:.3f} s, run time {:.3f} s): {}\n",

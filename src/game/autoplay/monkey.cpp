@@ -260,6 +260,8 @@ MonkeyOutcome RunMonkey(const MonkeyPlan& plan) {
             break;
         }
     }
+    out.quit = engine.quitRequested();
+    if (!moves.empty()) out.lastMove = moves.back().what;
     out.gameTime = engine.time().time();
     out.timeline = timeline;
     if (out.ok) out.frame = engine.time().frameCount();

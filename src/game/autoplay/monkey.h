@@ -52,6 +52,10 @@ struct MonkeyOutcome {
     double gameTime = 0;
     double timeline = 0;
     int64_t frames = 0;
+    /// The run ended early because a tap quit the game.
+    bool quit = false;
+    /// What the monkey did last (the move that quit, when it quit).
+    std::string lastMove;
     int moves = 0;
     int missionsStarted = 0;
     int sceneLoads = 0;
