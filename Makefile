@@ -1,4 +1,4 @@
-# The two everyday commands: `make run` runs the game headless, `make test` runs every test.
+# The two everyday commands: `make run` plays the game in a window (headless without a display), `make test` runs every test.
 JOBS ?= $(shell nproc)
 SNIPER_ARGS ?= play
 

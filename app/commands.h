@@ -73,10 +73,14 @@ struct PlayOptions {
     /// A touch script (as `sim --input` reads) replayed from the start of the first mission; the
     /// run then steps at a fixed 60 frames per second.
     std::filesystem::path inputScript;
-    /// Saves the frame at `screenshotAt` seconds of game time as a PNG (with a `.json` beside it
-    /// listing the UI drawn) and exits.
-    std::filesystem::path screenshot;
-    double screenshotAt = 0;
+    /// Saves each frame at its `at` seconds of game time as a PNG (with a `.json` beside it
+    /// listing the UI drawn and the full-screen ad up); the run exits after the last.
+    struct Screenshot {
+        std::filesystem::path file;
+        double at = 0;
+    };
+    /// In time order.
+    std::vector<Screenshot> screenshots;
     /// Writes frame-time figures (mean, 95th percentile, our CPU time per frame) as JSON.
     std::filesystem::path framesReport;
     /// Stops after this many frames (0: when the window closes); with `level`, frames of the

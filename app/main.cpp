@@ -208,9 +208,12 @@ int main(int argc, char** argv) {
     playCmd->add_option("--input", play.inputScript,
                         "Replay this touch script (JSON) from the start of the mission; steps at "
                         "60 frames a second");
-    playCmd->add_option("--screenshot", play.screenshot,
-                        "Save the frame at --at seconds as PNG and exit");
-    playCmd->add_option("--at", play.screenshotAt, "Game seconds of the screenshot")
+    std::vector<std::string> shotFiles;
+    std::vector<double> shotTimes;
+    playCmd->add_option("--screenshot", shotFiles,
+                        "Save the frame at --at seconds as PNG; repeatable, each with its --at; "
+                        "exits after the last");
+    playCmd->add_option("--at", shotTimes, "Game seconds of the screenshot")
         ->check(CLI::Range(0.0, 86400.0));
     playCmd->add_option("--frames-report", play.framesReport, "Write frame-time figures as JSON");
     playCmd->add_option("--frames", play.frames, "Stop after this many frames")
@@ -306,6 +309,14 @@ int main(int argc, char** argv) {
                 }
                 play.width = w, play.height = h;
             }
+            if (shotFiles.size() != shotTimes.size()) {
+                std::fprintf(stderr, "sniper: each --screenshot needs its --at\n");
+                return 2;
+            }
+            for (size_t i = 0; i < shotFiles.size(); ++i)
+                play.screenshots.push_back({shotFiles[i], shotTimes[i]});
+            std::stable_sort(play.screenshots.begin(), play.screenshots.end(),
+                             [](const auto& a, const auto& b) { return a.at < b.at; });
             return app::RunPlay(global, play);
         }
         if (*prefsCmd) {

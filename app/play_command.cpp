@@ -23,6 +23,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_script.h"
+#include "platform/services/ad_show_surface.h"
 #include "platform/services/services.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -57,6 +58,21 @@ nlohmann::json DescribeUi(platform::Engine& engine) {
     return items;
 }
 
+// The full-screen test ad on screen (null when none): its kind, placement and close button.
+nlohmann::json DescribeAd(platform::Engine& engine, const render::FrontEnd& window) {
+    auto* services = engine.FindModule<platform::Services>();
+    auto ad = services ? services->adSurface().fullScreen() : std::nullopt;
+    if (!ad) return nullptr;
+    nlohmann::json o;
+    o["kind"] = platform::FullScreenAdKindName(ad->kind);
+    o["network"] = platform::AdNetworkIdName(ad->network);
+    o["placement"] = ad->placement;
+    o["closeOffered"] = ad->closeOffered;
+    const platform::Rect r = window.adCloseButton();
+    if (r.width > 0) o["close"] = {r.x, r.y, r.width, r.height};
+    return o;
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -67,7 +83,7 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
-    const bool scripted = !o.inputScript.empty() || !o.screenshot.empty() || o.frames > 0;
+    const bool scripted = !o.inputScript.empty() || !o.screenshots.empty() || o.frames > 0;
     if (std::string why = render::NoDisplayReason(); !why.empty()) {
         if (scripted) {
             std::fprintf(stderr, "sniper: %s; cannot draw a window\n", why.c_str());
@@ -119,7 +135,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
     fo.sound = !scripted;
     fo.vsync = !scripted;
     // Screenshots are exact pictures; benchmarks and live play get the adaptive resolution.
-    fo.adaptiveResolution = o.screenshot.empty();
+    fo.adaptiveResolution = o.screenshots.empty();
     std::unique_ptr<render::FrontEnd> window;
     try {
         window = std::make_unique<render::FrontEnd>(engine, fo);
@@ -146,7 +162,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
     const double fixedStep = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
     int frame = 0;
-    bool shot = false;
+    size_t shots = 0;  // screenshots taken
     while (true) {
         if (!window->PumpEvents() || engine.quitRequested()) break;
         auto now = std::chrono::steady_clock::now();
@@ -163,22 +179,26 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         // Our CPU time: the engine's frame and the renderer's own work, not the driver's.
         double cpu = tickCpu + window->stats().cpuMs;
         ++frame;
-        if (!o.screenshot.empty() && engine.time().unscaledTime() + 1e-9 >= o.screenshotAt) {
+        while (shots < o.screenshots.size() &&
+               engine.time().unscaledTime() + 1e-9 >= o.screenshots[shots].at) {
+            const std::filesystem::path& file = o.screenshots[shots++].file;
             std::string error;
-            if (!render::WritePng(o.screenshot, window->ReadFrame(), &error)) {
+            if (!render::WritePng(file, window->ReadFrame(), &error)) {
                 std::fprintf(stderr, "sniper: %s\n", error.c_str());
                 return 1;
             }
             nlohmann::json side;
             side["time"] = engine.time().unscaledTime();
+            side["gameTime"] = engine.time().time();  // scaled: stands still while paused
             const platform::Scene* active = engine.scenes().GetActiveScene();
             side["scene"] = active ? active->buildIndex : -1;
             side["width"] = window->drawableWidth();
             side["height"] = window->drawableHeight();
             side["ui"] = DescribeUi(engine);
-            std::ofstream(o.screenshot.string() + ".json") << side.dump(1) << "\n";
-            shot = true;
+            side["ad"] = DescribeAd(engine, *window);
+            std::ofstream(file.string() + ".json") << side.dump(1) << "\n";
         }
+        const bool shotsDone = !o.screenshots.empty() && shots == o.screenshots.size();
         window->Present();
         // With --level, the figures are of the mission alone, not of the start-up before it.
         const platform::Scene* shown = engine.scenes().GetActiveScene();
@@ -191,7 +211,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
             cpuMs.push_back(cpu);
         }
         window->ReportFrameTime(total);
-        if (shot) break;
+        if (shotsDone) break;
         if (o.frames > 0 && static_cast<int>(frameMs.size()) >= o.frames) break;
         if (!window->vsync() && !scripted) {
             // No vsync: hold the frame rate near 60 instead of spinning.
@@ -220,8 +240,8 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         r["renderScale"] = window->stats().renderScale;
         std::ofstream(o.framesReport) << r.dump(1) << "\n";
     }
-    if (!o.screenshot.empty() && !shot) {
-        std::fprintf(stderr, "sniper: the window closed before %.2f s\n", o.screenshotAt);
+    if (shots < o.screenshots.size()) {
+        std::fprintf(stderr, "sniper: the window closed before %.2f s\n", o.screenshots[shots].at);
         return 1;
     }
     return 0;

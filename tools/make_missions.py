@@ -936,9 +936,81 @@ def result_counters(panel, counters):
     return o
 
 
+def label(value, size=28):
+    """A text that never takes touches: the button or panel under it does."""
+    t = text(value, size)
+    t["fields"]["raycastTarget"] = False
+    return t
+
+
+def pause_screen():
+    """The pause screen (MainPanalSettings): the settings of the main menu's panel, a resume and
+    a home button; the pause button in the HUD opens it, and so do back and the background."""
+    p = "mainPanalSettings"
+    settings = {"type": "Settings_Script", "fields": {
+        "BtnMusic": ref("pauseMusic", "Button"), "BtnSound": ref("pauseSound", "Button"),
+        "BtnVibration": ref("pauseVibration", "Button"),
+        "SliderSessitivty": ref("pauseSens", "Slider"),
+        "OnImg": "toggle_on", "OffImg": "toggle_off", "MinSensitvityValue": 0.2}}
+    backdrop = {"type": "Image", "fields": {"sprite": "panel_backdrop", "color": [0, 0, 0, 0.6]}}
+    o = [ui(p, "MainPanalSettings", "missionCanvas", [backdrop, settings], active=False,
+            size=[1280, 720])]
+    o.append(ui("pauseBox", "Panel", p, [image("panel_settings")], size=[640, 480]))
+    o.append(ui("pauseTitle", "Title", "pauseBox", [label("PAUSED", 44)], pos=[0, 190],
+                size=[400, 60]))
+    for bid, name, words, method, x in (
+            ("pauseMusic", "MusicButton", "Music", "OnBtnMusic", -180),
+            ("pauseSound", "SoundButton", "Sound", "OnBtnSound", 0),
+            ("pauseVibration", "VibrationButton", "Vibration", "OnBtnVibration", 180)):
+        o.append(ui(bid, name, "pauseBox", [image("toggle_on"), {"type": "Button", "fields": {
+            "onClick": [call(p, "Settings_Script", method)]}}], pos=[x, 90], size=[100, 100]))
+        o.append(ui(bid + "Label", "Label", "pauseBox", [label(words, 24)], pos=[x, 15],
+                    size=[160, 36]))
+    o.append(ui("pauseSensLabel", "SensitivityLabel", "pauseBox",
+                [label("Aim sensitivity", 24)], pos=[-100, -45], size=[260, 36]))
+    o.append(ui("pauseSens", "SensitivitySlider", "pauseBox", [
+        image("slider_track"),
+        {"type": "Slider", "fields": {
+            "minValue": 0.0, "maxValue": 1.0, "value": 0.3,
+            "fillRect": ref("pauseSensFill", "RectTransform"),
+            "handleRect": ref("pauseSensHandle", "RectTransform"),
+            # The label first: the panel may move the slider again (to the minimum), and the
+            # label then follows that second change last.
+            "onValueChanged": [call("pauseSensValue", "SetTextOnValue",
+                                    "SetTextOnValueFunction"),
+                               call(p, "Settings_Script", "OnSliderSessitivty")]}}],
+        pos=[-40, -90], size=[400, 36]))
+    o.append(ui("pauseSensFill", "Fill", "pauseSens", [
+        {"type": "Image", "fields": {"sprite": "slider_fill", "raycastTarget": False}}],
+        size=[0, 36]))
+    o.append(ui("pauseSensHandle", "Handle", "pauseSens", [
+        {"type": "Image", "fields": {"sprite": "slider_handle", "raycastTarget": False}}],
+        size=[36, 48]))
+    o.append(ui("pauseSensValue", "Value", "pauseBox",
+                [label("0.3", 26), {"type": "SetTextOnValue"}], pos=[230, -90], size=[90, 40]))
+    o.append(ui("pauseHome", "HomeButton", "pauseBox", [image("btn_home"), {
+        "type": "Button", "fields": {"onClick": [
+            call("missionCanvas", "PauseMenu", "Home"),
+            call("gameAnalytics", "GameAnalyticsHandler", "PauseScreenAnalytics",
+                 string="HomeButton")]}}],
+        pos=[-150, -180], size=[200, 70]))
+    o.append(ui("pauseResume", "ResumeButton", "pauseBox", [image("btn_resume"), {
+        "type": "Button", "fields": {"onClick": [
+            call(p, "Settings_Script", "ResumeButton"),
+            {"object": ref(p), "method": "SetActive", "bool": False}]}}],
+        pos=[150, -180], size=[200, 70]))
+    o.append(ui("pauseResumeText", "Text", "pauseResume", [label("RESUME", 30)], size=[200, 70]))
+    return o
+
+
 def screen_objects():
     o = [{"id": "missionCanvas", "name": "MissionCanvas", "components": [
-        {"type": "Canvas", "fields": {"sortingOrder": 1}}]}]
+        {"type": "Canvas", "fields": {"sortingOrder": 1}},
+        {"type": "PauseMenu", "fields": {
+            "PauseButton": ref("pauseButton", "Button"),
+            "ResumeButton": ref("pauseResume", "Button"),
+            "PauseScreen": ref("mainPanalSettings"),
+            "PlayScreen": ref("rig/playControls")}}]}]
     # Play screens.
     o.append(ui("playerCanves", "PlayerCanves", "missionCanvas", size=[1280, 720]))
     o.append(ui("hudUI", "HUDUI", "playerCanves", size=[1280, 720]))
@@ -980,8 +1052,16 @@ def screen_objects():
     o.append(ui("screenLocker", "ScreenLockerPanal", "missionCanvas", size=[1280, 720]))
     o.append(ui("mainPanal", "MainPanal", "missionCanvas", [image("panel_locker")],
              size=[1280, 720]))
-    o.append(ui("mainPanalSettings", "MainPanalSettings", "missionCanvas",
-             [image("panel_settings")], active=False, size=[800, 600]))
+    # The pause button stops the game and opens the pause screen. It sits above the screen
+    # locker, so the player may pause while the rig moves; the pause menu shows it while the
+    # play controls are up.
+    o.append(ui("pauseButton", "PauseButton", "missionCanvas", [image("btn_pause"), {
+        "type": "Button", "fields": {"onClick": [
+            call("missionCanvas", "PauseMenu", "Pause"),
+            {"object": ref("mainPanalSettings"), "method": "SetActive", "bool": True},
+            call("gameAnalytics", "GameAnalyticsHandler", "PauseButton")]}}],
+        pos=[-590, 300], size=[72, 72]))
+    o += pause_screen()
     o.append(ui("chancePanal", "ChancePanal", "missionCanvas",
              mission_rewards_content.chance_panel_components(), active=False, size=[800, 600]))
     o += mission_rewards_content.chance_panel_children()

@@ -322,6 +322,10 @@ void FrontEnd::DrawDevOverlay() {
     ui_->End();
 }
 
+platform::Rect FrontEnd::adCloseButton() const {
+    return ads_->closeButton();
+}
+
 void FrontEnd::Present() {
     SDL_GL_SwapWindow(sdl_->window);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/rect.h"
 #include "render/gl.h"
 #include "render/png.h"
 
@@ -84,6 +85,9 @@ public:
     int drawableWidth() const { return width_; }
     int drawableHeight() const { return height_; }
     const FrameStats& stats() const { return stats_; }
+    /// Screen pixels (origin bottom-left) of the full-screen ad's close button drawn last; zero
+    /// sized when none is up.
+    platform::Rect adCloseButton() const;
     /// The developer overlay (F1): frame time, scene, stored keys, the kit's last log lines.
     void SetDevOverlay(bool on) { devOverlay_ = on; }
     /// Frame time to show in the overlay, milliseconds.

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/rect.h"
 #include "render/png.h"
 #include "support/temp_dir.h"
 
@@ -297,6 +298,122 @@ TEST(Window, ThreeKeysOpenTheChestPopupAndTappedChestsOpenOnTheirPrizes) {
     for (auto& item : s.side["ui"])
         extraKeys |= item["object"] == chests + "ClaimExtraKeysButton";
     EXPECT_TRUE(extraKeys) << "the keys ran out: more keys are offered";
+
+// Mission 1 won by its script under the scenario whose full-screen ads wait for the player: the
+// game-over interstitial comes up 5.5 s after the victory, its close button 2 s later, and the
+// script's finger taps where that button is drawn.
+TEST(Window, ATestInterstitialCoversTheScreenAndIsGoneAfterItsCloseButtonIsPressed) {
+    const platform::Vec2 tap{1223, 663};  // the close button of a 1280x720 window
+    nlohmann::json script;
+    std::ifstream(std::string(SNIPER_CONTENT) + "/inputs/mission1_new.json") >> script;
+    script["touches"].push_back(
+        {{"time", 27.5}, {"id", 0}, {"phase", "began"}, {"position", {tap.x, tap.y}}});
+    script["touches"].push_back(
+        {{"time", 27.6}, {"id", 0}, {"phase", "ended"}, {"position", {tap.x, tap.y}}});
+    fs::create_directories(kOut);
+    const fs::path input = kOut / "interstitial-input.json";
+    std::ofstream(input) << script.dump(1) << "\n";
+    std::string shots;
+    for (auto [name, at] : {std::pair{"interstitial-up.png", 33.0},
+                            {"interstitial-close.png", 35.0},
+                            {"interstitial-gone.png", 37.0}})
+        shots += " --screenshot " + (kOut / name).string() + " --at " + std::to_string(at);
+    RunResult run = Sniper("--data-dir " + FreshDataDir("interstitial-data") +
+                           " play --size 1280x720 --level 1 --scenario user_closes --input " +
+                           input.string() + shots);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    auto next = [](const Shot& s) -> std::vector<float> {
+        auto* item =
+            Item(s, "MissionCanvas/WinPanalObj/NewWinPanelUI/NewWinPanelUI_Normal/NextButton");
+        return item ? (*item)["rect"].get<std::vector<float>>() : std::vector<float>{};
+    };
+    auto green = [](Pixel p) { return p.g > 110 && p.g > p.r + 40 && p.g > p.b + 40; };
+    auto greenIn = [&](const Shot& s, const std::vector<float>& r) {
+        return s.Count(static_cast<int>(r[0]), static_cast<int>(r[1]),
+                       static_cast<int>(r[0] + r[2]), static_cast<int>(r[1] + r[3]), green);
+    };
+    for (const char* name : {"interstitial-up.png", "interstitial-close.png"}) {
+        Shot s = Load(kOut / name);
+        ASSERT_TRUE(s.side["ad"].is_object()) << name << ": a full-screen ad is up";
+        EXPECT_EQ(s.side["ad"]["kind"], "Interstitial") << name;
+        EXPECT_EQ(s.side["ad"]["placement"], "ShowAdsonGameover") << name;
+        // The victory screen is still there underneath, hidden by the ad.
+        std::vector<float> r = next(s);
+        ASSERT_EQ(r.size(), 4u) << name;
+        EXPECT_EQ(greenIn(s, r), 0) << name << ": the Next button is covered";
+        const int w = s.image.width, h = s.image.height;
+        for (auto [x, y] : {std::pair{5, 5}, {w - 6, 5}, {5, h / 2}, {w - 6, h / 2}})
+            EXPECT_LT(s.at(x, y).lum(), 50) << name << ": the ad's backdrop at " << x << "," << y;
+        auto blue = [](Pixel p) { return p.b > 120 && p.b > p.r + 60; };
+        EXPECT_GT(s.Count(w / 2 - 400, h / 2 - 180, w / 2 + 400, h / 2 + 180, blue), 100000)
+            << name << ": the ad's card";
+    }
+    Shot up = Load(kOut / "interstitial-up.png");
+    EXPECT_FALSE(up.side["ad"]["closeOffered"].get<bool>()) << "no close button at first";
+    EXPECT_FALSE(up.side["ad"].contains("close"));
+
+    Shot offered = Load(kOut / "interstitial-close.png");
+    ASSERT_TRUE(offered.side["ad"].contains("close")) << "the close button is up";
+    auto c = offered.side["ad"]["close"].get<std::vector<float>>();
+    const platform::Rect close{c[0], c[1], c[2], c[3]};
+    ASSERT_TRUE(close.Contains(tap)) << "the script taps the close button where it is drawn";
+    auto bright = [](Pixel p) { return p.lum() > 200; };
+    EXPECT_GT(offered.Count(static_cast<int>(c[0]), static_cast<int>(c[1]),
+                            static_cast<int>(c[0] + c[2]), static_cast<int>(c[1] + c[3]), bright),
+              40)
+        << "its white cross is drawn";
+
+    Shot gone = Load(kOut / "interstitial-gone.png");
+    EXPECT_TRUE(gone.side["ad"].is_null()) << "the ad closed";
+    std::vector<float> r = next(gone);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_GT(greenIn(gone, r), r[2] * r[3] / 3) << "the victory screen is back";
+}
+
+// Mission 1: the finger taps the pause button while the rig walks to its firing position.
+TEST(Window, ThePauseScreenStopsTheMissionAndShowsItsSettings) {
+    nlohmann::json script = {
+        {"touches",
+         {{{"time", 2.0}, {"id", 0}, {"phase", "began"}, {"position", {50, 660}}},
+          {{"time", 2.1}, {"id", 0}, {"phase", "ended"}, {"position", {50, 660}}}}}};
+    fs::create_directories(kOut);
+    const fs::path input = kOut / "pause-input.json";
+    std::ofstream(input) << script.dump(1) << "\n";
+    RunResult run = Sniper("--data-dir " + FreshDataDir("pause-data") +
+                           " play --size 1280x720 --level 1 --input " + input.string() +
+                           " --screenshot " + (kOut / "pause.png").string() + " --at 11" +
+                           " --screenshot " + (kOut / "pause-later.png").string() + " --at 12");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Shot s = Load(kOut / "pause.png");
+    Shot later = Load(kOut / "pause-later.png");
+    EXPECT_EQ(s.side["gameTime"], later.side["gameTime"]) << "no game time passes while paused";
+    EXPECT_LT(s.side["gameTime"].get<double>(), 10.5);
+    const std::string panel = "MissionCanvas/MainPanalSettings/Panel";
+    auto rectOf = [&](const std::string& path) {
+        auto* item = Item(s, path);
+        return item ? (*item)["rect"].get<std::vector<float>>() : std::vector<float>{};
+    };
+    auto count = [&](const std::vector<float>& r, auto pred) {
+        return s.Count(static_cast<int>(r[0]), static_cast<int>(r[1]),
+                       static_cast<int>(r[0] + r[2]), static_cast<int>(r[1] + r[3]), pred);
+    };
+    auto green = [](Pixel p) { return p.g > 110 && p.g > p.r + 40 && p.g > p.b + 40; };
+    for (const char* button : {"MusicButton", "SoundButton", "VibrationButton", "ResumeButton"}) {
+        std::vector<float> r = rectOf(panel + "/" + button);
+        ASSERT_EQ(r.size(), 4u) << button << " is drawn";
+        EXPECT_GT(count(r, green), r[2] * r[3] / 3) << button << " (on, or the green Resume)";
+    }
+    for (const char* path : {"/Title", "/SensitivityLabel", "/Value", "/ResumeButton/Text"}) {
+        std::vector<float> r = rectOf(panel + path);
+        ASSERT_EQ(r.size(), 4u) << path;
+        EXPECT_GT(count(r, [](Pixel p) { return p.lum() > 200; }), 20) << path << " has letters";
+    }
+    ASSERT_EQ(rectOf(panel + "/SensitivitySlider").size(), 4u);
+    ASSERT_EQ(rectOf(panel + "/HomeButton").size(), 4u);
+    EXPECT_EQ(Item(s, "MissionCanvas/PauseButton"), nullptr) << "the pause button hides";
+    // The mission is dimmed behind the screen.
+    EXPECT_LT(s.at(80, 360).lum(), 120);
 }
 
 TEST(Window, TheMainMenuPlayButtonIsDrawnWhereItsRectIs) {

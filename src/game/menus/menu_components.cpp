@@ -8,6 +8,7 @@
 #include "game/menus/load_out_for_player.h"
 #include "game/menus/main_menu_manager_script.h"
 #include "game/menus/mission_btn_data.h"
+#include "game/menus/pause_menu.h"
 #include "game/menus/screen_pop_sound_script.h"
 #include "game/menus/set_text_on_value.h"
 #include "game/menus/settings_script.h"
@@ -33,6 +34,7 @@ void RegisterMenuComponents(platform::ComponentRegistry& registry) {
     registry.Register<UnlockAndTryScript>("UnlockAndTryScript");
     registry.Register<TryWeaponAndBulletScript>("TryWeaponAndBulletScript");
     registry.Register<LoadOutForPlayer>("LoadOutForPlayer");
+    registry.Register<PauseMenu>("PauseMenu");
 }
 
 }  // namespace game::menus
