@@ -237,6 +237,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         r["cpuP95Ms"] = Percentile(cpuMs, 0.95);
         r["fps"] = mean > 0 ? 1000.0 / mean : 0;
         r["instances"] = window->stats().instances;
+        r["culled"] = window->stats().culled;
         r["renderScale"] = window->stats().renderScale;
         std::ofstream(o.framesReport) << r.dump(1) << "\n";
     }

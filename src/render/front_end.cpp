@@ -292,6 +292,7 @@ void FrontEnd::Draw() {
     stats_.totalMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     stats_.instances = scene_->stats().instances;
+    stats_.culled = scene_->stats().culled;
     stats_.drawCalls = scene_->stats().drawCalls + ui_->stats().drawCalls;
 }
 
@@ -305,10 +306,11 @@ void FrontEnd::DrawDevOverlay() {
     ui_->Sprite(area, panel, {1, 1, 1, 1});
     const platform::Scene* scene = engine_.scenes().GetActiveScene();
     std::string lines = fmt::format(
-        "frame {:.2f} ms  ours {:.2f} ms  {} instances  {} draw calls  3D at {:.0f} %\n"
+        "frame {:.2f} ms  ours {:.2f} ms  {} instances ({} culled)  {} draw calls  3D at {:.0f} "
+        "%\n"
         "scene {} {}\n",
-        frameMs_, stats_.cpuMs, stats_.instances, stats_.drawCalls, stats_.renderScale * 100,
-        scene ? scene->buildIndex : -1, scene ? scene->name : "-");
+        frameMs_, stats_.cpuMs, stats_.instances, stats_.culled, stats_.drawCalls,
+        stats_.renderScale * 100, scene ? scene->buildIndex : -1, scene ? scene->name : "-");
     int shown = 0;
     for (const auto& entry : engine_.prefs().List()) {
         if (shown++ >= 8) break;

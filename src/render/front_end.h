@@ -59,6 +59,8 @@ struct FrameStats {
     /// Milliseconds Draw took, the driver's work included.
     double totalMs = 0;
     int instances = 0;
+    /// Shapes left out as wholly outside the view.
+    int culled = 0;
     int drawCalls = 0;
     /// Fraction of the window's resolution the 3D picture was drawn at.
     float renderScale = 1;

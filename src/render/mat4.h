@@ -93,4 +93,31 @@ inline Mat4 Ortho(float l, float r, float b, float t, float n, float f) {
 /// Inverse of a general 4x4 matrix (identity when singular).
 Mat4 Inverse(const Mat4& a);
 
+/// The six planes of what a view-projection matrix keeps (clip space inside [-w, w]), for
+/// dropping what lies wholly outside before the driver transforms it.
+struct Frustum {
+    std::array<std::array<float, 4>, 6> planes{};  // a x + b y + c z + d >= 0 inside, normalised
+
+    explicit Frustum(const Mat4& viewProj) {
+        for (int i = 0; i < 6; ++i) {
+            const int axis = i / 2;
+            const float sign = i % 2 == 0 ? 1.f : -1.f;
+            std::array<float, 4> p{};
+            for (int c = 0; c < 4; ++c)
+                p[c] = viewProj.at(3, c) + sign * viewProj.at(axis, c);
+            float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            if (len > 0)
+                for (float& v : p)
+                    v /= len;
+            planes[i] = p;
+        }
+    }
+    /// False when the sphere lies wholly outside one of the planes.
+    bool MayContain(platform::Vec3 centre, float radius) const {
+        for (const auto& p : planes)
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        return true;
+    }
+};
+
 }  // namespace render

@@ -144,8 +144,20 @@ void SceneRenderer::Add(PrimitiveShape shape, const Mat4& world, const platform:
     bool fine = radius * lodScale_ / dist > 0.04f;
     Batch& coarse = batches_[static_cast<int>(shape) * 2];
     Batch& b = batches_[static_cast<int>(shape) * 2 + (fine ? 1 : 0)];
-    (in.color[3] < 0.999f ? b.blended : b.opaque).push_back(in);
-    if (castShadows && in.color[3] > 0.5f) coarse.casters.push_back(in);
+    // A sphere around the shape (every unit primitive fits in [-1, 1] on each axis, the plane in
+    // [-5, 5]); what lies wholly outside the view or the shadow box never reaches the driver.
+    const Vec3 centre{m[12], m[13], m[14]};
+    const float bound =
+        (shape == PrimitiveShape::Plane ? 5.f : 1.f) *
+        std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] +
+                  m[6] * m[6] + m[8] * m[8] + m[9] * m[9] + m[10] * m[10]);
+    if (viewFrustum_.MayContain(centre, bound))
+        (in.color[3] < 0.999f ? b.blended : b.opaque).push_back(in);
+    else
+        stats_.culled++;
+    if (castShadows && in.color[3] > 0.5f && shadowsThisFrame_ &&
+        shadowFrustum_.MayContain(centre, bound))
+        coarse.casters.push_back(in);
 }
 
 void SceneRenderer::Collect(const platform::Camera& camera) {
@@ -231,7 +243,7 @@ void SceneRenderer::DrawBatches(bool shadowPass, bool blended) {
     }
 }
 
-void SceneRenderer::RenderShadowMap(Vec3 focus, GLuint target) {
+Mat4 SceneRenderer::ShadowViewProj(Vec3 focus) const {
     const platform::SceneLighting* l = platform::SceneLighting::Current(engine_);
     const platform::SceneLighting& light = l ? *l : DefaultLighting();
     Vec3 dir = light.sunDirection.Normalized();
@@ -243,7 +255,10 @@ void SceneRenderer::RenderShadowMap(Vec3 focus, GLuint target) {
     Vec3 f = view.TransformPoint(focus);
     view.at(0, 3) -= std::fmod(f.x, texel);
     view.at(1, 3) -= std::fmod(f.y, texel);
-    shadowViewProj_ = Ortho(-half, half, -half, half, 1.f, 600.f) * view;
+    return Ortho(-half, half, -half, half, 1.f, 600.f) * view;
+}
+
+void SceneRenderer::RenderShadowMap(GLuint target) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -287,16 +302,21 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target) {
     eye_ = eye;
     lodScale_ = 1.f / std::tan(std::max(camera->fieldOfView, 1.f) * 3.14159265f / 360.f);
     auto prepareStart = std::chrono::steady_clock::now();
+    shadowsThisFrame_ = shadowsOn_ && light.shadows;
+    if (shadowsThisFrame_) {
+        // Shadows around what the camera looks at: near the player, or far off through a scope.
+        float reach = std::clamp(35.f * 60.f / std::max(camera->fieldOfView, 1.f), 30.f, 160.f);
+        shadowViewProj_ = ShadowViewProj(eye + forward * reach);
+        shadowFrustum_ = Frustum(shadowViewProj_);
+    }
+    viewFrustum_ = Frustum(viewProj_);
     Collect(*camera);
     SortFrontToBack(eye);
     stats_.prepareMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart)
             .count();
-    shadowsThisFrame_ = shadowsOn_ && light.shadows;
     if (shadowsThisFrame_) {
-        // Shadows around what the camera looks at: near the player, or far off through a scope.
-        float reach = std::clamp(35.f * 60.f / std::max(camera->fieldOfView, 1.f), 30.f, 160.f);
-        RenderShadowMap(eye + forward * reach, target);
+        RenderShadowMap(target);
         glViewport(0, 0, width, height);
     }
 

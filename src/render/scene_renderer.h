@@ -26,6 +26,8 @@ struct SceneStats {
     int instances = 0;
     int drawCalls = 0;
     int particles = 0;
+    /// Shapes left out as wholly outside the view.
+    int culled = 0;
     /// Milliseconds of our own work: gathering and ordering what to draw (no driver calls).
     double prepareMs = 0;
 };
@@ -67,7 +69,9 @@ private:
              platform::Color tint, bool castShadows, const platform::Material* fallback = nullptr);
     void DrawBatches(bool shadowPass, bool blended);
     void DrawEffects(const platform::Camera& camera);
-    void RenderShadowMap(platform::Vec3 focus, GLuint target);
+    /// The sun's view of a box around `focus`, snapped to shadow texels.
+    Mat4 ShadowViewProj(platform::Vec3 focus) const;
+    void RenderShadowMap(GLuint target);
 
     platform::Engine& engine_;
     /// Per primitive (box, sphere, capsule, cylinder, cone, plane) a coarse and a fine mesh.
@@ -84,6 +88,7 @@ private:
     bool shadowsThisFrame_ = false;
     Mat4 viewProj_ = Mat4::Identity();
     Mat4 shadowViewProj_ = Mat4::Identity();
+    Frustum viewFrustum_{Mat4::Identity()}, shadowFrustum_{Mat4::Identity()};
     SceneStats stats_;
 };
 
