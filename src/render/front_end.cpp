@@ -235,7 +235,7 @@ void FrontEnd::Draw() {
     if (options_.adaptiveResolution && frameMs_ > 0) {
         frameEma_ = frameEma_ <= 0 ? frameMs_ : frameEma_ * 0.95 + frameMs_ * 0.05;
         if (frameEma_ > 17.5)
-            renderScale_ = std::max(0.6f, renderScale_ - 0.01f);
+            renderScale_ = std::max(0.5f, renderScale_ - 0.01f);
         else if (frameEma_ < 13.0)
             renderScale_ = std::min(1.f, renderScale_ + 0.01f);
     }

@@ -44,7 +44,7 @@ struct FrontEndOptions {
     bool focusPauses = true;
     bool sound = true;
     /// Draw the 3D picture at a lower resolution while frames take longer than 1/60 s (down to
-    /// 60 % of the window's), as mobile games do; the UI stays at full resolution.
+    /// half the window's), as mobile games do; the UI stays at full resolution.
     bool adaptiveResolution = true;
     std::string title = "Sniper";
 };

@@ -13,6 +13,7 @@
 
 #include "game/game_components.h"
 #include "game/game_start.h"
+#include "platform/camera/screen.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"
@@ -111,6 +112,48 @@ TEST_F(WindowFocus, LosingFocusPausesAndRegainingItShowsTheResumeAd) {
     ASSERT_EQ(shows.size(), showsBefore + 1) << "no resume ad";
     // The rewarded resume ads are off by default: the splash interstitial comes.
     EXPECT_EQ(shows.back().params.value("placement", ""), "AdmobSplashIntersitial");
+}
+
+TEST_F(WindowFocus, AResizedWindowIsTheOneScreenSizeAndIsDrawnWhole) {
+    testing_support::TempDir data("resize");
+    auto engine = MakeEngine(data.path());
+    render::FrontEndOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.sound = false;
+    options.vsync = false;
+    options.title = kTitle;
+    render::FrontEnd window(*engine, options);
+    ASSERT_TRUE(game::StartGame(*engine).empty());
+    engine->RunFor(9);  // the main menu
+    platform::Screen& screen = engine->Module<platform::Screen>();
+    ASSERT_EQ(screen.width(), 320);
+
+    ASSERT_TRUE(focus_.ResizeWindow(kTitle, 480, 270));
+    ASSERT_TRUE(PumpUntil(
+        window, *engine, [&] { return screen.width() == 480; }, 5))
+        << "the resize did not reach the game";
+    EXPECT_EQ(screen.height(), 270);
+    // A few frames as the loop runs them: the driver takes the new size at a swap.
+    for (int i = 0; i < 3; ++i) {
+        window.PumpEvents();
+        engine->Tick(1.0 / 60.0);
+        window.Draw();
+        window.Present();
+    }
+    engine->Tick(1.0 / 60.0);
+    window.Draw();
+    render::Image frame = window.ReadFrame();
+    ASSERT_EQ(frame.width, 480);
+    ASSERT_EQ(frame.height, 270);
+    // The menu fills the new size: its far corner is drawn, not left black.
+    int drawn = 0;
+    for (int y = frame.height * 3 / 4; y < frame.height; ++y)
+        for (int x = frame.width * 3 / 4; x < frame.width; ++x) {
+            const unsigned char* p = &frame.rgb[(static_cast<size_t>(y) * frame.width + x) * 3];
+            if (p[0] + p[1] + p[2] > 30) ++drawn;
+        }
+    EXPECT_GT(drawn, frame.width * frame.height / 16 / 2);
 }
 
 }  // namespace

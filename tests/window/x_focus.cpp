@@ -34,13 +34,14 @@ bool XFocus::ok() const {
     return impl_->display != nullptr;
 }
 
-bool XFocus::FocusWindow(const std::string& title) {
-    Display* display = impl_->display;
-    if (!display) return false;
+namespace {
+
+// The top-level window called `title`, or 0.
+Window FindWindow(Display* display, const std::string& title) {
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return false;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name) {
@@ -49,8 +50,27 @@ bool XFocus::FocusWindow(const std::string& title) {
         }
     }
     if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+bool XFocus::FocusWindow(const std::string& title) {
+    Display* display = impl_->display;
+    if (!display) return false;
+    Window found = FindWindow(display, title);
     if (!found) return false;
     XSetInputFocus(display, found, RevertToParent, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
+bool XFocus::ResizeWindow(const std::string& title, int width, int height) {
+    Display* display = impl_->display;
+    if (!display) return false;
+    Window found = FindWindow(display, title);
+    if (!found) return false;
+    XResizeWindow(display, found, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display, False);
     return true;
 }
