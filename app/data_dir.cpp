@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "app/commands.h"
+#include "build_id.h"  // generated at every build: SNIPER_BUILD_ID
 
 namespace app {
 

@@ -483,7 +483,7 @@ def settings_panel():
 
 def menu_canvas(catalogue):
     o = [{"id": "menuCanvas", "name": "MenuCanvas",
-          "components": [{"type": "Canvas", "fields": {"sortingOrder": 0}}]}]
+          "components": [{"type": "Canvas", "fields": {"sortingOrder": 0, "screenMatchMode": 1}}]}]
     o += main_screen()
     o += level_screen()
     o += item_screen("outfit", catalogue["outfits"], lambda it: it.get("IsIAP"), "OUTFITS")

@@ -1005,7 +1005,7 @@ def pause_screen():
 
 def screen_objects():
     o = [{"id": "missionCanvas", "name": "MissionCanvas", "components": [
-        {"type": "Canvas", "fields": {"sortingOrder": 1}},
+        {"type": "Canvas", "fields": {"sortingOrder": 1, "screenMatchMode": 1}},
         {"type": "PauseMenu", "fields": {
             "PauseButton": ref("pauseButton", "Button"),
             "ResumeButton": ref("pauseResume", "Button"),
@@ -1038,12 +1038,13 @@ def screen_objects():
     # The tutorial hints (shown by the first mission's tutorial components), drawn above the
     # scope overlay.
     o.append({"id": "tutorialCanvas", "name": "TutorialCanvas", "components": [
-        {"type": "Canvas", "fields": {"sortingOrder": 3}}]})
+        {"type": "Canvas", "fields": {"sortingOrder": 3, "screenMatchMode": 1}}]})
     o.append(ui("tutMain", "TutorialPanel", "tutorialCanvas", active=False, size=[1280, 720]))
     for tid, name, words, pos in (
-            ("tutTap", "TapHint", "Touch the fire button", [360, -240]),
+            # Beside the fire button they speak of, never over it.
+            ("tutTap", "TapHint", "Touch the fire button", [160, -240]),
             ("tutMove", "MoveHint", "Keep holding and drag to aim", [0, -200]),
-            ("tutShoot", "ShootHint", "Let go to shoot", [360, -120])):
+            ("tutShoot", "ShootHint", "Let go to shoot", [160, -120])):
         o.append(ui(tid, name, "tutMain", [hint_image(), hint_text(words, 30)], active=False,
                     pos=pos, size=[520, 90]))
     o.append(ui("tutSpecial", "SpecialHint", "tutorialCanvas",
@@ -1336,7 +1337,7 @@ def player_rig_template():
         # Below the mission's own screens: the screen locker shown while the player moves and
         # the end screens cover the controls and take the touches first.
         {"id": "controls", "name": "PlayerControls", "parent": "player", "components": [
-            {"type": "Canvas", "fields": {"sortingOrder": 0}}]},
+            {"type": "Canvas", "fields": {"sortingOrder": 0, "screenMatchMode": 1}}]},
         # The play controls the session hides during the bullet camera's flight (its GamplayUI).
         ui("playControls", "PlayControls", "controls", size=[1280, 720]),
         ui("scopeOverlay", "ScopeOverlay", "playControls",

@@ -89,14 +89,25 @@ TEST_F(RectLayout, NestedRectsLayOutAgainstTheirParent) {
 }
 
 TEST_F(RectLayout, CanvasScalesWithTheScreenAgainstItsReferenceResolution) {
+    using Mode = platform::Canvas::ScreenMatchMode;
     struct Case {
         Vec2 screen;
         float match;
         float scale;
+        Mode mode = Mode::MatchWidthOrHeight;
     };
     const Case cases[] = {
-        {{1280, 720}, 0.5f, 1}, {{2560, 1440}, 0.5f, 2}, {{640, 360}, 0, 0.5f},
-        {{1280, 1440}, 0, 1},   {{1280, 1440}, 1, 2},    {{2560, 720}, 0.5f, 1.41421356f},
+        {{1280, 720}, 0.5f, 1},
+        {{2560, 1440}, 0.5f, 2},
+        {{640, 360}, 0, 0.5f},
+        {{1280, 1440}, 0, 1},
+        {{1280, 1440}, 1, 2},
+        {{2560, 720}, 0.5f, 1.41421356f},
+        // Expand keeps the whole reference rectangle on screen, Shrink fills the screen with it.
+        {{1024, 768}, 0.5f, 0.8f, Mode::Expand},
+        {{2520, 1080}, 0.5f, 1.5f, Mode::Expand},
+        {{1024, 768}, 0.5f, 1.0666667f, Mode::Shrink},
+        {{2560, 1440}, 0.5f, 2, Mode::Expand},
     };
     GameObject& corner = Box("Corner");
     auto& r = *corner.GetComponent<RectTransform>();
@@ -106,6 +117,7 @@ TEST_F(RectLayout, CanvasScalesWithTheScreenAgainstItsReferenceResolution) {
         engine.Module<platform::Screen>().SetResolution(static_cast<int>(c.screen.x),
                                                         static_cast<int>(c.screen.y));
         canvas.matchWidthOrHeight = c.match;
+        canvas.screenMatchMode = c.mode;
         EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4);
         // A 100-unit box in the top-right corner stays in the corner at the scaled size.
         Rect got = r.ScreenRect();

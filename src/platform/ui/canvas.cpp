@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -13,6 +14,7 @@ void Canvas::Fields(FieldVisitor& v) {
     v("sortingOrder", sortingOrder);
     v("referenceResolution", referenceResolution);
     v("matchWidthOrHeight", matchWidthOrHeight);
+    v("screenMatchMode", screenMatchMode);
 }
 
 void Canvas::Awake() {
@@ -45,16 +47,27 @@ UiSystem& Canvas::ui() const {
 float Canvas::scaleFactor() const {
     Vec2 screen = ui().screenSize();
     if (screen == scaledFor_ && referenceResolution == scaledReference_ &&
-        matchWidthOrHeight == scaledMatch_)
+        matchWidthOrHeight == scaledMatch_ && screenMatchMode == scaledMode_)
         return scale_;
     scaledFor_ = screen;
     scaledReference_ = referenceResolution;
     scaledMatch_ = matchWidthOrHeight;
+    scaledMode_ = screenMatchMode;
     scale_ = 1;
     if (referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0) {
         float w = std::log2(screen.x / referenceResolution.x);
         float h = std::log2(screen.y / referenceResolution.y);
-        scale_ = std::exp2(w + (h - w) * Clamp01(matchWidthOrHeight));
+        switch (screenMatchMode) {
+            case ScreenMatchMode::Expand:
+                scale_ = std::exp2(std::min(w, h));
+                break;
+            case ScreenMatchMode::Shrink:
+                scale_ = std::exp2(std::max(w, h));
+                break;
+            case ScreenMatchMode::MatchWidthOrHeight:
+                scale_ = std::exp2(w + (h - w) * Clamp01(matchWidthOrHeight));
+                break;
+        }
     }
     return scale_;
 }

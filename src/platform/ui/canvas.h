@@ -4,7 +4,9 @@
 // RectTransform is sized to the screen in canvas units and its transform sits at the screen
 // centre, scaled by the scale factor, so every world position below it is in screen pixels.
 // The scale factor follows the reference resolution (0 x 0 keeps one unit per pixel), blending
-// the width and height ratios logarithmically by matchWidthOrHeight (0 width, 1 height).
+// the width and height ratios logarithmically by matchWidthOrHeight (0 width, 1 height), or,
+// with screenMatchMode Expand, taking the smaller ratio, so the whole reference rectangle stays on
+// any screen shape (a layout anchored at the centre is then never cut at the edges).
 // A canvas below another canvas is laid out as a plain rectangle of its parent.
 //
 // Draw order: root canvases by sortingOrder (equal orders in the order they were enabled), and
@@ -23,6 +25,8 @@ class UiSystem;
 class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+    /// How the reference resolution meets a screen of another shape.
+    enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
     /// Only overlay and camera-space canvases are drawn and hit-tested.
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -32,6 +36,9 @@ public:
     Vec2 referenceResolution{1280, 720};
     /// 0 scales with the screen width, 1 with the height, between blends the two.
     float matchWidthOrHeight = 0.5f;
+    /// Expand: the smaller of the two ratios (the reference rectangle fits inside the screen);
+    /// Shrink: the larger (the screen fits inside the reference rectangle).
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
     /// Screen pixels per canvas unit.
     float scaleFactor() const;
@@ -58,6 +65,7 @@ private:
     mutable Vec2 scaledFor_{-1, -1};
     mutable Vec2 scaledReference_;
     mutable float scaledMatch_ = -1;
+    mutable ScreenMatchMode scaledMode_ = ScreenMatchMode::MatchWidthOrHeight;
     mutable float scale_ = 1;
 };
 
