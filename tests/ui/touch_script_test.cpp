@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -87,6 +89,40 @@ TEST(TouchScript, TheReplayHoldsEveryFingerFromItsStartAndKeepsAQuickTap) {
     EXPECT_TRUE(sawTap) << "a finger down and up at the same time is down for one frame";
     EXPECT_TRUE(replay.finished());
     EXPECT_EQ(engine.Module<Input>().pointerPosition().x, 120.f);
+}
+
+// While the game is paused its time stands still, so a recorded tap on Resume right after the
+// tap on Pause shares its time: each must still press and release, one after the other.
+TEST(TouchScript, TapsThatShareATimeEachPressAndRelease) {
+    std::vector<ContentIssue> issues;
+    TouchScript s = ReadTouchScript(Write("same_time.json", R"({"touches": [
+            {"time": 0.1, "id": 0, "phase": "began", "position": [50, 650]},
+            {"time": 0.2, "id": 0, "phase": "ended", "position": [50, 650]},
+            {"time": 0.2, "id": 0, "phase": "began", "position": [700, 200]},
+            {"time": 0.2, "id": 0, "phase": "ended", "position": [700, 200]}]})"),
+                                    issues);
+    ASSERT_TRUE(issues.empty());
+    Engine engine;
+    auto source = std::make_unique<TouchScriptInput>(std::move(s));
+    TouchScriptInput& replay = *source;
+    engine.Module<Input>().SetSource(std::move(source));
+    replay.Start(engine.time().time());
+    std::vector<std::string> seen;  // finger 0's changes: "-" (none), "began 50", "ended 50", ...
+    const char* kPhase[] = {"began", "moved", "stationary", "ended", "canceled"};
+    for (int i = 0; i < 20; ++i) {
+        engine.RunFrames(1);
+        const Touch* t = engine.Module<Input>().FindTouch(0);
+        std::string here = "-";
+        if (t && t->phase != TouchPhase::Stationary && t->phase != TouchPhase::Moved)
+            here = std::string(kPhase[static_cast<int>(t->phase)]) + " " +
+                   std::to_string(static_cast<int>(t->position.x));
+        else if (t)
+            here = seen.back();
+        if (seen.empty() || seen.back() != here) seen.push_back(here);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"-", "began 50", "ended 50", "began 700", "ended 700",
+                                              "-"}));
+    EXPECT_TRUE(replay.finished());
 }
 
 }  // namespace

@@ -59,18 +59,23 @@ TouchScript ReadTouchScript(const std::filesystem::path& path, std::vector<Conte
 InputFrame TouchScriptInput::Sample(const Time& time) {
     if (start_) {
         const double now = time.time() - *start_;
-        std::vector<int> pressedNow;
+        std::vector<int> pressedNow, liftedNow;
+        auto in = [](const std::vector<int>& ids, int id) {
+            return std::find(ids.begin(), ids.end(), id) != ids.end();
+        };
         while (next_ < script_.touches.size() && script_.touches[next_].time <= now + 1e-9) {
             const TouchEvent& e = script_.touches[next_];
-            // A finger lifted in the frame it went down is lifted in the next frame.
-            if (Lifts(e.phase) &&
-                std::find(pressedNow.begin(), pressedNow.end(), e.id) != pressedNow.end())
-                break;
+            // A finger lifted in the frame it went down is lifted in the next frame, and one
+            // lifted goes down again in the next frame: each press and release is seen, even
+            // when events share a time (the game's time stands still while it is paused).
+            if (Lifts(e.phase) && in(pressedNow, e.id)) break;
+            if (!Lifts(e.phase) && in(liftedNow, e.id)) break;
             ++next_;
             auto finger = std::find_if(down_.begin(), down_.end(),
                                        [&](const TouchPoint& f) { return f.id == e.id; });
             if (Lifts(e.phase)) {
                 if (finger != down_.end()) down_.erase(finger);
+                liftedNow.push_back(e.id);
             } else if (finger != down_.end()) {
                 finger->position = e.position;
             } else {

@@ -14,7 +14,9 @@
 // Phases: "began", "moved", "stationary", "ended", "canceled". The replay starts when Start()
 // is called (until then no finger is down) and applies, each frame, every event whose time has
 // come; every finger down is a touch of the frame. A finger lifted in the frame it went down
-// stays down for that one frame, so a quick tap is never lost.
+// stays down for that one frame, so a quick tap is never lost, and a finger lifted goes down
+// again only in the next frame, so taps that share a time (while the game is paused its time
+// stands still) each press and release.
 #pragma once
 
 #include <filesystem>
