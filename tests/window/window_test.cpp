@@ -298,6 +298,7 @@ TEST(Window, ThreeKeysOpenTheChestPopupAndTappedChestsOpenOnTheirPrizes) {
     for (auto& item : s.side["ui"])
         extraKeys |= item["object"] == chests + "ClaimExtraKeysButton";
     EXPECT_TRUE(extraKeys) << "the keys ran out: more keys are offered";
+}
 
 // Mission 1 won by its script under the scenario whose full-screen ads wait for the player: the
 // game-over interstitial comes up 5.5 s after the victory, its close button 2 s later, and the
