@@ -911,17 +911,16 @@ def end_screen(prefix, title, loader, kind):
         objs.append(ui(vid, f"{title}_{variant.capitalize()}", prefix, active=False,
                        size=[1280, 720]))
         if kind == "win":
-            objs.append(ui(f"{vid}_next", "NextButton", vid, [image("btn_next"),
-                           button(loader, "GotoNextLevel")], pos=[160, -260]))
-            objs.append(ui(f"{vid}_2x", "2XButton", vid, [image("btn_2x"),
-                           button(loader, "GotoNextLevel_2X_Reward")], pos=[-160, -260]))
-            objs.append(ui(f"{vid}_2xText", "Text", f"{vid}_2x",
-                           [mission_rewards_content.text("2X VIDEO", 26)]))
+            buttons = (("next", "NextButton", "btn_next", "GotoNextLevel", "NEXT", 160),
+                       ("2x", "2XButton", "btn_2x", "GotoNextLevel_2X_Reward", "2X VIDEO", -160))
         else:
-            objs.append(ui(f"{vid}_retry", "RetryButton", vid, [image("btn_retry"),
-                           button(loader, "ResetLevel")], pos=[160, -260]))
-            objs.append(ui(f"{vid}_home", "HomeButton", vid, [image("btn_home"),
-                           button(loader, "GotoMainMenuLosePanelBtn")], pos=[-160, -260]))
+            buttons = (("retry", "RetryButton", "btn_retry", "ResetLevel", "RETRY", 160),
+                       ("home", "HomeButton", "btn_home", "GotoMainMenuLosePanelBtn", "HOME",
+                        -160))
+        for bid, name, sprite, method, words, x in buttons:
+            objs.append(ui(f"{vid}_{bid}", name, vid, [image(sprite), button(loader, method)],
+                           pos=[x, -260]))
+            objs.append(ui(f"{vid}_{bid}_text", "Text", f"{vid}_{bid}", [label(words, 26)]))
     return objs
 
 
@@ -1088,6 +1087,8 @@ def screen_objects():
                  size=[mission_rewards_content.ZONE_WIDTH, 60],
                  pos=mission_rewards_content.zone_position(i)))
     o += mission_rewards_content.multiplier_objects()
+    o.append(ui("winTitle", "Title", "winPanal", [label("MISSION COMPLETE", 56)],
+                pos=[0, 290], size=[800, 80]))
     o.append(ui("winVFX", "WinVFXPanalObj", "winPanal", active=False, size=[600, 300],
              pos=[0, 200]))
     o += result_counters("winVFX", (("wKills", "WKills"), ("wHeadShot", "WHeadShot"),
@@ -1097,6 +1098,11 @@ def screen_objects():
              active=False, size=[1280, 720]))
     o.append(ui("loseHeaderMoney", "LHeaderMoney", "losePanal", [text("0")], pos=[520, 320]))
     o += mission_rewards_content.defeat_objects()
+    o.append(ui("loseHeaderCoin", "HeaderCoin", "losePanal",
+                [{"type": "Image", "fields": {"sprite": "coin", "raycastTarget": False}}],
+                pos=[450, 320], size=[44, 44]))
+    o.append(ui("loseTitle", "Title", "losePanal", [label("MISSION FAILED", 56)],
+                pos=[0, 290], size=[800, 80]))
     o.append(ui("loseVFX", "LoseVFXPanalObj", "losePanal", active=False, size=[600, 300],
              pos=[0, 200]))
     o += result_counters("loseVFX", (("lKills", "LKills"), ("lHeadShot", "LHeadShot"),

@@ -249,8 +249,12 @@ TEST(Window, TheVictoryScreenCoversTheMissionWithItsTextsAndButtons) {
     auto* next = Item(s, "MissionCanvas/WinPanalObj/NewWinPanelUI/NewWinPanelUI_Normal/NextButton");
     ASSERT_NE(next, nullptr);
     auto r = (*next)["rect"].get<std::vector<float>>();
-    Pixel p = s.at(static_cast<int>(r[0] + r[2] * 0.2f), static_cast<int>(r[1] + r[3] * 0.5f));
-    EXPECT_GT(p.g, p.r + 40) << "the green Next button";
+    auto green = [](Pixel p) { return p.g > 110 && p.g > p.r + 40 && p.g > p.b + 40; };
+    EXPECT_GT(s.Count(static_cast<int>(r[0]), static_cast<int>(r[1]), static_cast<int>(r[0] + r[2]),
+                      static_cast<int>(r[1] + r[3]), green),
+              r[2] * r[3] / 3)
+        << "the green Next button";
+    EXPECT_GE(texts, 3) << "the title and the labels of both buttons";
 }
 
 TEST(Window, ThreeKeysOpenTheChestPopupAndTappedChestsOpenOnTheirPrizes) {
