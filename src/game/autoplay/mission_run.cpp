@@ -11,6 +11,7 @@
 
 #include "game/autoplay/bot.h"
 #include "game/autoplay/bot_input.h"
+#include "game/autoplay/driver_engine.h"
 #include "game/autoplay/invariants.h"
 #include "game/autoplay/observation.h"
 #include "game/core/game_manager.h"
@@ -103,19 +104,7 @@ MissionOutcome PlayMission(const MissionPlan& plan) {
     out.set = plan.set;
     out.level = plan.level;
 
-    platform::EngineConfig config;
-    if (!plan.dataDir.empty()) {
-        std::filesystem::remove_all(plan.dataDir);
-        std::filesystem::create_directories(plan.dataDir);
-        config.dataDir = plan.dataDir;
-    } else {
-        config.logFile = false;
-    }
-    if (!plan.contentDir.empty()) config.contentDir = plan.contentDir;
-    config.seed = plan.seed;
-    config.settleThreads = true;
-    config.stderrLevel = platform::LogLevel::Error;
-    platform::Engine engine(config);
+    platform::Engine engine(DriverEngineConfig(plan.dataDir, plan.contentDir, plan.seed));
     RegisterGameComponents(engine.registry());
     platform::Scenario scenario;
     scenario.remoteConfig.values["newLevels"] = plan.set == MissionSet::New ? "true" : "false";

@@ -9,6 +9,7 @@
 
 #include "game/autoplay/bot.h"
 #include "game/autoplay/bot_input.h"
+#include "game/autoplay/driver_engine.h"
 #include "game/autoplay/invariants.h"
 #include "game/autoplay/observation.h"
 #include "game/game_components.h"
@@ -167,19 +168,7 @@ private:
 MonkeyOutcome RunMonkey(const MonkeyPlan& plan) {
     MonkeyOutcome out;
     // As `sniper sim` sets an engine up, so `sim --seed N --input` replays the run.
-    platform::EngineConfig config;
-    if (!plan.dataDir.empty()) {
-        std::filesystem::remove_all(plan.dataDir);
-        std::filesystem::create_directories(plan.dataDir);
-        config.dataDir = plan.dataDir;
-    } else {
-        config.logFile = false;
-    }
-    if (!plan.contentDir.empty()) config.contentDir = plan.contentDir;
-    config.seed = plan.seed;
-    config.settleThreads = true;
-    config.stderrLevel = platform::LogLevel::Error;
-    platform::Engine engine(config);
+    platform::Engine engine(DriverEngineConfig(plan.dataDir, plan.contentDir, plan.seed));
     RegisterGameComponents(engine.registry());
     if (!plan.device.empty()) engine.Module<platform::Device>().LoadProfile(plan.device);
     if (!plan.scenario.empty()) platform::ApplyScenario(engine, plan.scenario);
