@@ -36,6 +36,17 @@ std::unique_ptr<platform::Engine> MakeEngine(const std::filesystem::path& dataDi
     return engine;
 }
 
+/// A small silent window with the title the focus mover looks for.
+render::FrontEndOptions SmallWindow() {
+    render::FrontEndOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.sound = false;
+    options.vsync = false;
+    options.title = kTitle;
+    return options;
+}
+
 class WindowFocus : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,13 +84,7 @@ TEST_F(WindowFocus, LosingFocusPausesAndRegainingItShowsTheResumeAd) {
         first->Shutdown();
     }
     auto engine = MakeEngine(data.path());
-    render::FrontEndOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.sound = false;
-    options.vsync = false;
-    options.title = kTitle;
-    render::FrontEnd window(*engine, options);
+    render::FrontEnd window(*engine, SmallWindow());
     ASSERT_TRUE(game::StartGame(*engine).empty());
     platform::Device& device = engine->Module<platform::Device>();
     platform::CallLog& calls = engine->Module<platform::Services>().calls();
@@ -117,13 +122,7 @@ TEST_F(WindowFocus, LosingFocusPausesAndRegainingItShowsTheResumeAd) {
 TEST_F(WindowFocus, AResizedWindowIsTheOneScreenSizeAndIsDrawnWhole) {
     testing_support::TempDir data("resize");
     auto engine = MakeEngine(data.path());
-    render::FrontEndOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.sound = false;
-    options.vsync = false;
-    options.title = kTitle;
-    render::FrontEnd window(*engine, options);
+    render::FrontEnd window(*engine, SmallWindow());
     ASSERT_TRUE(game::StartGame(*engine).empty());
     engine->RunFor(9);  // the main menu
     platform::Screen& screen = engine->Module<platform::Screen>();
