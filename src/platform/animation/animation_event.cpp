@@ -15,7 +15,7 @@ bool DeliverAnimationEvent(GameObject& target, const AnimationEvent& event) {
     for (auto& ref : snapshot) {
         Component* c = ref.get();
         if (!c || !c->enabled()) continue;
-        if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c)) {
+        if (auto* receiver = ComponentCast<AnimationEventReceiver>(c)) {
             if (receiver->OnAnimationEvent(event)) {
                 handled = true;
                 continue;

@@ -348,7 +348,7 @@ void Animator::Step(float seconds) {
             if (c->alive()) snapshot.push_back(RefTo(*c));
         for (auto& ref : snapshot)
             if (Component* c = ref.get(); c && c->enabled())
-                if (auto* receiver = dynamic_cast<AnimatorIKReceiver*>(c))
+                if (auto* receiver = ComponentCast<AnimatorIKReceiver>(c))
                     receiver->OnAnimatorIK(li);
     }
     // Copies: a handler may redefine the controller or clip the events came from.

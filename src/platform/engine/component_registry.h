@@ -6,6 +6,7 @@
 // frame loop only visits components that have something to do.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,10 +15,24 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/component.h"
 
 namespace platform {
+
+namespace detail {
+template <class T>
+struct TypeKeyOf {
+    static constexpr char key = 0;
+};
+}  // namespace detail
+
+/// One address per C++ type: a lookup key that needs neither hashing nor registration.
+template <class T>
+const void* TypeKey() {
+    return &detail::TypeKeyOf<T>::key;
+}
 
 struct ComponentType {
     std::string name;
@@ -26,7 +41,35 @@ struct ComponentType {
     bool hasUpdate = false;
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
+    /// What a cast of a component of this type to another type gives (target type's key, the
+    /// pointer offset, whether it is one), learnt on the first cast to each target type: every
+    /// component of an entry has the same dynamic type, so the answer never changes. Per engine,
+    /// main thread, like the registry.
+    struct Cast {
+        const void* target;
+        std::ptrdiff_t offset;
+        bool is;
+    };
+    mutable std::vector<Cast> casts;
 };
+
+/// `dynamic_cast<T*>(c)` answered from the component type's cache of casts.
+template <class T>
+T* ComponentCast(Component* c) {
+    const ComponentType& type = c->type();
+    const void* key = TypeKey<T>();
+    for (const ComponentType::Cast& e : type.casts)
+        if (e.target == key)
+            return e.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    type.casts.push_back(
+        {key, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr});
+    return t;
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 template <class T>
 ComponentType MakeComponentType(std::string name) {

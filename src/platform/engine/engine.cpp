@@ -31,11 +31,28 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     Shutdown();
     // Modules go newest first: a module may hold on to the modules it was made with.
+    phaseModules_.clear();
     while (!modules_.empty()) {
-        EngineModule& m = *modules_.back();
-        moduleIndex_.erase(typeid(m));
+        moduleIndex_.Set(moduleKeys_.back(), nullptr);
+        moduleKeys_.pop_back();
         modules_.pop_back();
     }
+}
+
+void Engine::ModuleTable::Set(const void* key, EngineModule* module) {
+    if ((used_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.key) Set(s.key, s.module);
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t i = Hash(key) & mask;
+    while (slots_[i].key && slots_[i].key != key)
+        i = (i + 1) & mask;
+    if (!slots_[i].key) ++used_;
+    slots_[i] = {key, module};
 }
 
 bool Engine::Shutdown() {
@@ -311,8 +328,8 @@ void Engine::PropagateActive(GameObject& top, bool active) {
 // ---- the frame -------------------------------------------------------------------------------
 
 void Engine::RunModules(FramePhase phase) {
-    for (size_t i = 0; i < modules_.size(); ++i)
-        modules_[i]->OnPhase(phase);
+    for (size_t i = 0; i < phaseModules_.size(); ++i)
+        phaseModules_[i]->OnPhase(phase);
 }
 
 void Engine::RunStarts() {

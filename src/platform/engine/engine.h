@@ -28,8 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/guarded_call.h"
@@ -207,8 +206,37 @@ private:
     bool destroyPending_ = false;
     bool needsCompact_ = false;
     std::vector<std::function<void()>> endOfFrame_;
+    /// Modules by their type's key (TypeKey): open addressing over the keys' addresses, so a
+    /// lookup (many per frame) hashes no type name. A module gone reads as nullptr.
+    class ModuleTable {
+    public:
+        EngineModule* Find(const void* key) const {
+            if (slots_.empty()) return nullptr;
+            const size_t mask = slots_.size() - 1;
+            for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+                if (slots_[i].key == key) return slots_[i].module;
+                if (!slots_[i].key) return nullptr;
+            }
+        }
+        void Set(const void* key, EngineModule* module);
+
+    private:
+        static size_t Hash(const void* key) {
+            return static_cast<size_t>(
+                (reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 32);
+        }
+        struct Slot {
+            const void* key = nullptr;
+            EngineModule* module = nullptr;
+        };
+        std::vector<Slot> slots_;  // a power of two long, at most half full
+        size_t used_ = 0;
+    };
     std::vector<std::unique_ptr<EngineModule>> modules_;
-    std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
+    std::vector<const void*> moduleKeys_;  // modules_[i] is the module of type moduleKeys_[i]
+    /// The modules that take part in the frame's phases (override OnPhase), in creation order.
+    std::vector<EngineModule*> phaseModules_;
+    ModuleTable moduleIndex_;
     uint64_t nextObjectId_ = 1;
     SceneHandle activeScene_;
     double fixedAccumulator_ = 0;
@@ -227,15 +255,17 @@ M& Engine::Module() {
     if (auto* m = FindModule<M>()) return *m;
     auto owned = std::make_unique<M>(*this);
     M* ptr = owned.get();
-    moduleIndex_[typeid(M)] = ptr;
+    moduleIndex_.Set(TypeKey<M>(), ptr);
     modules_.push_back(std::move(owned));
+    moduleKeys_.push_back(TypeKey<M>());
+    if constexpr (!std::is_same_v<decltype(&M::OnPhase), void (EngineModule::*)(FramePhase)>)
+        phaseModules_.push_back(ptr);
     return *ptr;
 }
 
 template <class M>
 M* Engine::FindModule() const {
-    auto it = moduleIndex_.find(typeid(M));
-    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+    return static_cast<M*>(moduleIndex_.Find(TypeKey<M>()));
 }
 
 template <class T>
@@ -254,8 +284,9 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     for (auto& o : objects_) {
         if (!o->alive() || o->destroyPending()) continue;
         if (!includeInactive && !o->activeInHierarchy()) continue;
-        for (T* t : o->GetComponents<T>())
-            out.push_back(t);
+        for (auto& c : o->components())
+            if (c->alive() && !c->pendingDestroy_)
+                if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     return out;
 }

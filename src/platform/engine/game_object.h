@@ -120,7 +120,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (c->alive() && !c->pendingDestroy_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -129,7 +129,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (c->alive() && !c->pendingDestroy_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -148,9 +148,12 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive, bool f
         const GameObject* o = stack.back();
         stack.pop_back();
         if (!includeInactive && !o->activeInHierarchy_) continue;
-        for (T* t : o->GetComponents<T>()) {
-            out.push_back(t);
-            if (firstOnly) return out;
+        for (auto& c : o->components_) {
+            if (!c->alive() || c->pendingDestroy_) continue;
+            if (T* t = ComponentCast<T>(c.get())) {
+                out.push_back(t);
+                if (firstOnly) return out;
+            }
         }
         const auto& children = o->transform_.children();
         for (size_t i = children.size(); i-- > 0;)
@@ -185,7 +188,7 @@ bool TypedComponentSlot<T>::Set(Component* target) {
         ref_.reset();
         return true;
     }
-    T* typed = dynamic_cast<T*>(target);
+    T* typed = ComponentCast<T>(target);
     if (!typed) return false;
     ref_ = Ref<T>(typed, target->lifeToken());
     return true;

@@ -320,7 +320,7 @@ std::vector<std::pair<Component*, H*>> HandlersOn(GameObject& o) {
     for (auto& owned : o.components()) {
         Component* c = owned.get();
         if (!c->alive() || !c->isActiveAndEnabled()) continue;
-        if (H* h = dynamic_cast<H*>(c)) out.emplace_back(c, h);
+        if (H* h = ComponentCast<H>(c)) out.emplace_back(c, h);
     }
     return out;
 }
