@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/shared_content.h"
 
 namespace platform {
 
@@ -222,7 +223,7 @@ void SceneManager::Apply(Pending& p) {
         return;
     }
     std::vector<ContentIssue> fileIssues;
-    std::optional<json> doc = ReadSceneFile(ScenePath(*entry), fileIssues);
+    std::shared_ptr<const json> doc = ReadSceneFile(ScenePath(*entry), fileIssues);
     if (!doc) {
         FailLoad(p, ContentError(fileIssues).what());
         return;
@@ -271,22 +272,22 @@ void SceneManager::ProcessEndOfFrame() {
         Apply(p);
 }
 
-std::optional<json> SceneManager::ReadSceneFile(const std::filesystem::path& path,
-                                                std::vector<ContentIssue>& issues) {
-    auto doc = platform::ReadJsonFile(path, issues);
-    if (!doc) return std::nullopt;
+std::shared_ptr<const json> SceneManager::ReadSceneFile(const std::filesystem::path& path,
+                                                        std::vector<ContentIssue>& issues) {
+    auto doc = ReadSharedJsonFile(path, issues);
+    if (!doc) return nullptr;
     ContentNode root(*doc, path.string(), issues);
-    if (!root.Object({"objects", "name"}) || !root.Require({"objects"})) return std::nullopt;
+    if (!root.Object({"objects", "name"}) || !root.Require({"objects"})) return nullptr;
     std::string name;
     root.String("name", name);
     if ((*doc)["objects"].is_array()) return doc;
     root.Issue("objects", std::string(content_words::kExpectList));
-    return std::nullopt;
+    return nullptr;
 }
 
 std::vector<ContentIssue> SceneManager::CheckSceneFile(const BuildEntry& entry) {
     std::vector<ContentIssue> issues;
-    std::optional<json> doc = ReadSceneFile(ScenePath(entry), issues);
+    std::shared_ptr<const json> doc = ReadSceneFile(ScenePath(entry), issues);
     if (!doc) return issues;
     Scene& scene = NewScene(entry);
     BuildOptions options;

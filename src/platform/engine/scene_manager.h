@@ -99,8 +99,9 @@ public:
     /// the content check (objects are built but never activated).
     /// Reads a scene file (an object with an "objects" list and an optional "name"); the run
     /// and the check both read scenes through it. nullopt when it cannot be built.
-    std::optional<nlohmann::json> ReadSceneFile(const std::filesystem::path& path,
-                                                std::vector<ContentIssue>& issues);
+    /// The document is shared read-only with every engine that reads the same file.
+    std::shared_ptr<const nlohmann::json> ReadSceneFile(const std::filesystem::path& path,
+                                                        std::vector<ContentIssue>& issues);
     std::vector<ContentIssue> CheckSceneFile(const BuildEntry& entry);
 
     /// Engine only: applies due loads and unloads.

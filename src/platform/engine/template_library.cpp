@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/shared_content.h"
 
 namespace platform {
 
@@ -25,15 +26,17 @@ bool TemplateLibrary::Has(std::string_view name) const {
 }
 
 const nlohmann::json& TemplateLibrary::Get(std::string_view name) {
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(name); it != cache_.end()) return (*it->second)["objects"];
     if (!PlainName(name))
         throw ContentError(
             {PathOf("?").string(), "", "", "bad template name '" + std::string(name) + "'"});
-    nlohmann::json doc = ReadJsonFile(PathOf(name));
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+    std::vector<ContentIssue> issues;
+    std::shared_ptr<const nlohmann::json> doc = ReadSharedJsonFile(PathOf(name), issues);
+    if (!issues.empty()) throw ContentError(std::move(issues));
+    if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
         throw ContentError(
             {PathOf(name).string(), "", "objects", "a template needs an \"objects\" list"});
-    return cache_.emplace(std::string(name), std::move(doc["objects"])).first->second;
+    return (*cache_.emplace(std::string(name), std::move(doc)).first->second)["objects"];
 }
 
 std::vector<std::string> TemplateLibrary::Names() const {

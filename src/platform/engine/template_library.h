@@ -1,8 +1,10 @@
-// template_library.h: templates (prefabs) from content/templates/<name>.json, read once each.
+// template_library.h: templates (prefabs) from content/templates/<name>.json, read once each per
+// engine, parsed once per process (shared_content.h).
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,8 @@ public:
 
 private:
     std::filesystem::path dir_;
-    std::map<std::string, nlohmann::json, std::less<>> cache_;
+    /// The template files read so far, shared read-only with the other engines.
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache_;
 };
 
 }  // namespace platform
