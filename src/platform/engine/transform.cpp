@@ -7,68 +7,46 @@
 
 namespace platform {
 
-namespace {
-
-/// Calls `step` for each transform from the root down to `t`: world values are built top-down
-/// in a loop, so a chain of any depth neither recurses nor costs more than one pass.
-template <class Step>
-void RootDown(const Transform* t, Step&& step) {
+void Transform::DeriveWorld() const {
+    // The transforms without kept values, nearest first, up to the first one with them (or the
+    // root); in a loop with its own list, so a chain of any depth never recurses.
     constexpr size_t kInline = 32;
     const Transform* near[kInline];
     size_t n = 0;
-    std::vector<const Transform*> far;  // ancestors beyond the first kInline, nearest first
-    for (const Transform* c = t; c; c = c->parent()) {
+    std::vector<const Transform*> far;  // beyond the first kInline, nearest first
+    for (const Transform* c = this; c && !c->worldKept_; c = c->parent_) {
         if (n < kInline)
             near[n++] = c;
         else
             far.push_back(c);
     }
-    for (size_t i = far.size(); i-- > 0;)
-        step(*far[i]);
-    for (size_t i = n; i-- > 0;)
-        step(*near[i]);
-}
-
-}  // namespace
-
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    Vec3 p, s;
-    Quat r;
-    bool root = true;
-    RootDown(this, [&](const Transform& c) {
-        if (root) {
-            p = c.localPosition_, r = c.localRotation_, s = c.localScale_;
-            root = false;
-            return;
+    auto derive = [](const Transform& c) {
+        if (!c.parent_) {
+            c.world_ = {c.localPosition_, c.localRotation_, c.localScale_};
+        } else {
+            const WorldValues& p = c.parent_->world_;
+            c.world_.position = p.position + p.rotation * Scale(p.scale, c.localPosition_);
+            c.world_.rotation = (p.rotation * c.localRotation_).Normalized();
+            c.world_.scale = Scale(p.scale, c.localScale_);
         }
-        p = p + r * Scale(s, c.localPosition_);
-        r = (r * c.localRotation_).Normalized();
-        s = Scale(s, c.localScale_);
-    });
-    return p;
+        c.worldKept_ = true;
+    };
+    for (size_t i = far.size(); i-- > 0;)
+        derive(*far[i]);
+    for (size_t i = n; i-- > 0;)
+        derive(*near[i]);
 }
 
-Quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    Quat r;
-    bool root = true;
-    RootDown(this, [&](const Transform& c) {
-        r = root ? c.localRotation_ : (r * c.localRotation_).Normalized();
-        root = false;
-    });
-    return r;
-}
-
-Vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    Vec3 s;
-    bool root = true;
-    RootDown(this, [&](const Transform& c) {
-        s = root ? c.localScale_ : Scale(s, c.localScale_);
-        root = false;
-    });
-    return s;
+void Transform::ForgetWorld() {
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (!t->worldKept_) continue;  // and so none below it
+        t->worldKept_ = false;
+        for (Transform* c : t->children_)
+            stack.push_back(c);
+    }
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -84,11 +62,13 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 void Transform::SetRotation(Quat world) {
     world = world.Normalized();
     localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+    Moved();
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {
@@ -107,6 +87,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Moved();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
@@ -117,6 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         } else {
             localScale_ = scale;
         }
+        Moved();
     }
     owner_->OnParentChanged();
 }
@@ -126,6 +108,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Moved();
 }
 
 Transform* Transform::GetChild(int index) const {

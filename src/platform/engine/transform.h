@@ -1,7 +1,10 @@
 // transform.h: position, rotation and scale of a scene object, with its parent and children.
 //
-// Local values are stored; world values are derived by walking up the parents, which is cheap for
-// the shallow hierarchies of this game and can never go stale.
+// Local values are stored; world values are derived from the parent's world values and kept until
+// a local value of the transform or of one above it changes (a change marks the transforms below
+// it, stopping at those already marked: a transform whose world values are kept has its parents'
+// kept too). Derivation always runs the same steps from the root down, so a kept value is the one
+// a fresh walk would give, bit for bit.
 #pragma once
 
 #include <string_view>
@@ -25,18 +28,30 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.Normalized();
+        Moved();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
     /// Local Euler angles in degrees.
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::Euler(degrees);
+        Moved();
+    }
 
     /// World position, metres.
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const { return World().position; }
+    Quat rotation() const { return World().rotation; }
     /// World scale, assuming no skew.
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return World().scale; }
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
     void SetPositionAndRotation(Vec3 world, Quat rotation) {
@@ -61,6 +76,7 @@ public:
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(Vec3 eulerDegrees) {
         localRotation_ = (localRotation_ * Quat::Euler(eulerDegrees)).Normalized();
+        Moved();
     }
     /// Turns so that forward points at `target`.
     void LookAt(Vec3 target, Vec3 up = Vec3::Up());
@@ -82,6 +98,22 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    struct WorldValues {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const WorldValues& World() const {
+        if (!worldKept_) DeriveWorld();
+        return world_;
+    }
+    /// Derives the world values of this transform and of the parents whose values are not kept.
+    void DeriveWorld() const;
+    /// A local value or the parent changed: the world values here and below are derived again.
+    void Moved() {
+        if (worldKept_) ForgetWorld();
+    }
+    void ForgetWorld();
 
     GameObject* owner_;
     Vec3 localPosition_;
@@ -89,6 +121,8 @@ private:
     Vec3 localScale_ = Vec3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldValues world_;
+    mutable bool worldKept_ = false;
 };
 
 }  // namespace platform

@@ -98,36 +98,6 @@ void WalkUp(const Transform& t, F&& visit) {
         visit(*p);
 }
 
-// Gathers the chain root-last into a small buffer, then composes root-first, the way Transform
-// derives world values (so results agree with transform.position() and friends).
-template <class OnLink>
-WorldPose ComposePose(const Transform& t, OnLink&& onLink) {
-    constexpr int kInline = 32;
-    const Transform* inlineChain[kInline];
-    std::vector<const Transform*> deep;
-    int n = 0;
-    for (const Transform* p = &t; p; p = p->parent()) {
-        onLink(n, p);
-        if (n < kInline) {
-            inlineChain[n] = p;
-        } else {
-            if (deep.empty()) deep.assign(inlineChain, inlineChain + kInline);
-            deep.push_back(p);
-        }
-        ++n;
-    }
-    auto at = [&](int i) { return deep.empty() ? inlineChain[i] : deep[i]; };
-    const Transform* root = at(n - 1);
-    WorldPose pose{root->localPosition(), root->localRotation(), root->localScale()};
-    for (int i = n - 2; i >= 0; --i) {
-        const Transform* c = at(i);
-        pose.position = pose.position + pose.rotation * Scale(pose.scale, c->localPosition());
-        pose.rotation = (pose.rotation * c->localRotation()).Normalized();
-        pose.scale = Scale(pose.scale, c->localScale());
-    }
-    return pose;
-}
-
 /// The Rigidbody a collider on `t` belongs to: the nearest registered one at or above it.
 Rigidbody* NearestRegisteredBody(const Transform& t) {
     for (const Transform* p = &t; p; p = p->parent())
@@ -155,18 +125,16 @@ btTransform FrameAlong(Vec3 point, Vec3 axis) {
 }  // namespace
 
 WorldPose ComputeWorldPose(const Transform& t) {
-    return ComposePose(t, [](int, const Transform*) {});
+    return {t.position(), t.rotation(), t.lossyScale()};
 }
 
 WorldPose ComputeWorldPose(const Transform& t, const TransformChain& chain, bool& chainChanged) {
+    size_t count = 0;
     bool changed = false;
-    int count = 0;
-    WorldPose pose = ComposePose(t, [&](int i, const Transform* p) {
-        if (static_cast<size_t>(i) >= chain.size() || chain[i] != p) changed = true;
-        count = i + 1;
-    });
-    chainChanged = changed || static_cast<size_t>(count) != chain.size();
-    return pose;
+    for (const Transform* p = &t; p; p = p->parent(), ++count)
+        if (count >= chain.size() || chain[count] != p) changed = true;
+    chainChanged = changed || count != chain.size();
+    return ComputeWorldPose(t);
 }
 
 TransformChain ChainOf(const Transform& t) {

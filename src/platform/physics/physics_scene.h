@@ -48,7 +48,7 @@ inline btTransform MakeBtTransform(Vec3 position, Quat rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
 
-/// A transform's world pose, computed in one walk up its parents.
+/// A transform's world pose (its kept world values).
 struct WorldPose {
     Vec3 position;
     Quat rotation;
