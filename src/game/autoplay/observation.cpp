@@ -295,8 +295,10 @@ void SeeWorld(platform::Engine& engine, const core::GameManager& session,
                                         explosive->Blast_radius, false);
         m.targets.push_back(t);
     }
-    for (auto* heavy :
-         engine.FindObjectsOfType<mission_objects::HeavyObject_Interaction_Script>()) {
+    for (auto& heavy : world.heavies) {
+        if (!heavy || !heavy->gameObject().activeInHierarchy() ||
+            heavy->gameObject().destroyPending())
+            continue;
         if (heavy->released() || heavy->IsUsed) continue;
         platform::Transform* holder = heavy->transform().parent();
         if (!holder || !holder->gameObject().CompareTag("Intreactable")) continue;
