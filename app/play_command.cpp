@@ -123,7 +123,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         if (!issues.empty()) return 2;
         const bool fromLaunch = touches.from == platform::TouchScriptStart::Launch;
         script = std::make_unique<platform::TouchScriptInput>(std::move(touches));
-        if (fromLaunch) script->Start(0);
+        if (fromLaunch) script->Start(0, 0);
     }
 
     render::FrontEndOptions fo;
@@ -153,7 +153,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
             [&engine, touches](const platform::Scene& scene, platform::LoadSceneMode) {
                 if (!touches->started() &&
                     scene.buildIndex == static_cast<int>(game::core::GameplayScenes::Controller))
-                    touches->Start(engine.time().time());
+                    touches->Start(engine.time().time(), engine.time().unscaledTime());
             });
     }
     if (!game::StartGame(engine).empty()) return 1;

@@ -81,7 +81,7 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
         const bool fromLaunch = script.from == platform::TouchScriptStart::Launch;
         auto source = std::make_unique<platform::TouchScriptInput>(std::move(script));
         touches = source.get();
-        if (fromLaunch) touches->Start(0);
+        if (fromLaunch) touches->Start(0, 0);
         engine.Module<platform::Input>().SetSource(std::move(source));
     }
 
@@ -103,7 +103,7 @@ int RunSim(const GlobalOptions& global, const SimOptions& options) {
             // The script plays from the start of the first mission.
             if (touches && !touches->started() &&
                 scene.buildIndex == static_cast<int>(game::core::GameplayScenes::Controller)) {
-                touches->Start(engine.time().time());
+                touches->Start(engine.time().time(), engine.time().unscaledTime());
                 fmt::print("t={:.3f} input {} starts\n", engine.time().time(), options.input);
             }
             std::fflush(stdout);

@@ -989,6 +989,7 @@ def pause_screen():
                 [label("0.3", 26), {"type": "SetTextOnValue"}], pos=[230, -90], size=[90, 40]))
     o.append(ui("pauseHome", "HomeButton", "pauseBox", [image("btn_home"), {
         "type": "Button", "fields": {"onClick": [
+            call("adsOverlay", "AdsOverlayScript", "PauseHome_Call_ShowAds"),
             call("missionCanvas", "PauseMenu", "Home"),
             call("gameAnalytics", "GameAnalyticsHandler", "PauseScreenAnalytics",
                  string="HomeButton")]}}],
@@ -1052,14 +1053,15 @@ def screen_objects():
     o.append(ui("screenLocker", "ScreenLockerPanal", "missionCanvas", size=[1280, 720]))
     o.append(ui("mainPanal", "MainPanal", "missionCanvas", [image("panel_locker")],
              size=[1280, 720]))
-    # The pause button stops the game and opens the pause screen. It sits above the screen
-    # locker, so the player may pause while the rig moves; the pause menu shows it while the
-    # play controls are up.
+    # The pause button stops the game and opens the pause screen, then asks for the pause
+    # interstitial (it comes up over the paused screen). It sits above the screen locker, so
+    # the player may pause while the rig moves; the pause menu shows it while the play controls
+    # are up.
     o.append(ui("pauseButton", "PauseButton", "missionCanvas", [image("btn_pause"), {
         "type": "Button", "fields": {"onClick": [
             call("missionCanvas", "PauseMenu", "Pause"),
-            {"object": ref("mainPanalSettings"), "method": "SetActive", "bool": True},
-            call("gameAnalytics", "GameAnalyticsHandler", "PauseButton")]}}],
+            call("gameAnalytics", "GameAnalyticsHandler", "PauseButton"),
+            call("adsOverlay", "AdsOverlayScript", "PauseBtn_Call_ShowAds")]}}],
         pos=[-590, 300], size=[72, 72]))
     o += pause_screen()
     o.append(ui("chancePanal", "ChancePanal", "missionCanvas",

@@ -40,6 +40,9 @@ def day_tile(i, shop, system):
             "ClaimedObjs": [ref(f"{t}Done")],
             "RewardImage": ref(f"{t}Icon", "Image"),
             "RewardText": ref(f"{t}Reward", "Text"),
+            # The menu's coin burst (the free coins' too): a Coin day plays it as it pays; the
+            # other kinds never enable it, so every tile may carry it whatever its day's reward.
+            "CoinStarter": ref("coinBurst", "CoinAnim"),
         }}], pos=[x, y], size=TILE)]
     o.append(ui(f"{t}Glow", "ClaimGlow", t, [image("frame_day_claim", blocks=False)],
                 active=False, size=[TILE[0] + 12, TILE[1] + 12]))

@@ -189,7 +189,10 @@ bool FrontEnd::PumpEvents() {
                 SDL_Keycode k = e.key.keysym.sym;
                 if (k == SDLK_F1 && down && !e.key.repeat) devOverlay_ = !devOverlay_;
                 if (!input_) break;
-                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input_->ButtonChanged("Escape", down);
+                // Back on a full-screen ad belongs to the ad (whose close button is its way
+                // out), not to the screen under it; a release still reaches the game.
+                if ((k == SDLK_ESCAPE || k == SDLK_AC_BACK) && !(down && ads_->fullScreenShown()))
+                    input_->ButtonChanged("Escape", down);
                 if (k == SDLK_SPACE) input_->ButtonChanged("Fire1", down);
                 if (k == SDLK_RETURN) input_->ButtonChanged("Submit", down);
                 break;

@@ -95,10 +95,10 @@ bool Won(int level, std::unique_ptr<platform::InputSource> source,
             if (scene.buildIndex != 37) return;
             if (auto* script = dynamic_cast<platform::TouchScriptInput*>(&input);
                 script && !script->started())
-                script->Start(engine.time().time());
+                script->Start(engine.time().time(), engine.time().unscaledTime());
             if (auto* driver = dynamic_cast<game::autoplay::DriverInput*>(&input);
                 driver && !driver->recording())
-                driver->StartRecording(engine.time().time());
+                driver->StartRecording(engine.time().time(), engine.time().unscaledTime());
         });
     engine.scenes().LoadBuildIndex();
     engine.scenes().LoadScene(0);

@@ -34,7 +34,7 @@ TEST_P(ShippedScript, WinsItsMission) {
         [&](const platform::Scene& scene, platform::LoadSceneMode) {
             if (!touches->started() &&
                 scene.buildIndex == static_cast<int>(game::core::GameplayScenes::Controller))
-                touches->Start(run.engine.time().time());
+                touches->Start(run.engine.time().time(), run.engine.time().unscaledTime());
         });
     // The script alone plays: it also answers a try-pack offer that holds the start.
     auto ended = [&] { return run.session() && run.session()->MissionEnded(); };

@@ -48,9 +48,13 @@ public:
     CallLog* log = nullptr;
     bool interstitialLoaded = false;
     std::function<void()> pendingReward;
+    /// Every banner layout asked for, as "type position mrecPosition" (kept apart from `log`).
+    CallLog banners;
 
-    void ShowBanners(KorvaneMediation::BannerType, KorvaneMediation::BannerPosition,
-                     KorvaneMediation::BannerPosition) override {}
+    void ShowBanners(KorvaneMediation::BannerType type, KorvaneMediation::BannerPosition position,
+                     KorvaneMediation::BannerPosition mrec) override {
+        banners.push_back(fmt::format("{} {} {}", int(type), int(position), int(mrec)));
+    }
     void ShowIntersitial(std::string_view placement, KorvaneMediation::InterstitialType type,
                          bool withTimer, bool resetTimer) override {
         log->push_back(fmt::format("ShowIntersitial {} {} {} {}", placement, int(type), withTimer,

@@ -154,6 +154,67 @@ TEST(AdPlacements, PauseHomeReportsItsActionsAfterTheRequest) {
     EXPECT_EQ(calls[1], "SendActions normal 1 InterstitialAd,HomeButton_PauseScreen");
 }
 
+// A screen's banner helper: its layout on opening, its other layout on closing, each side
+// switched off on its own, and nothing without a facade.
+struct BannerCase {
+    const char* name;
+    bool onEnableCheck, onDisableCheck, facade;
+    std::vector<std::string> opened, closed;
+};
+
+class BannerHelper : public ::testing::TestWithParam<BannerCase> {};
+
+TEST_P(BannerHelper, SwitchesTheLayoutAsItsScreenOpensAndCloses) {
+    using KorvaneMediation::BannerPosition;
+    using KorvaneMediation::BannerType;
+    const BannerCase& c = GetParam();
+    MissionWorld w(WorldOptions{.facade = c.facade});
+    w.Frames(2);
+    GameObject& screen = w.engine.CreateObject("Screen");
+    screen.SetActive(false);
+    auto& helper = screen.AddComponent<game::rewards::BannerHelperScript>();
+    helper.OnEnableBannerType = BannerType::Both;
+    helper.OnEnablebannerPosition = BannerPosition::BottomCenter;
+    helper.OnEnableSqaurebannerPosition = BannerPosition::Center;
+    helper.OnEnableCheck = c.onEnableCheck;
+    helper.OnDisableBannerType = BannerType::SimpleBanner;
+    helper.OnDisablebannerPosition = BannerPosition::TopRight;
+    helper.OnDisableCheck = c.onDisableCheck;
+    mission_test::CallLog none;
+    mission_test::CallLog& banners = c.facade ? w.ads->banners : none;
+    banners.clear();
+    screen.SetActive(true);
+    w.Frames(1);
+    EXPECT_EQ(banners, c.opened) << "opened";
+    banners.clear();
+    screen.SetActive(false);
+    w.Frames(1);
+    EXPECT_EQ(banners, c.closed) << "closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, BannerHelper,
+    ::testing::Values(BannerCase{"Both", true, true, true, {"3 1 4"}, {"1 3 0"}},
+                      BannerCase{"OpeningOnly", true, false, true, {"3 1 4"}, {}},
+                      BannerCase{"ClosingOnly", false, true, true, {}, {"1 3 0"}},
+                      BannerCase{"NoFacade", true, true, false, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AdPlacements, AScreenWhoseHelperOpensOnNoneHidesTheBannersWhileItIsOpen) {
+    MissionWorld w;
+    w.Frames(2);
+    GameObject& screen = w.engine.CreateObject("Screen");
+    screen.SetActive(false);
+    auto& helper = screen.AddComponent<game::rewards::BannerHelperScript>();
+    helper.OnDisableBannerType = KorvaneMediation::BannerType::SimpleBanner;
+    helper.OnDisablebannerPosition = KorvaneMediation::BannerPosition::BottomCenter;
+    w.ads->banners.clear();
+    screen.SetActive(true);
+    screen.SetActive(false);
+    EXPECT_EQ(w.ads->banners, (mission_test::CallLog{"0 0 0", "1 1 0"}))
+        << "the defaults hide both kinds; the banner comes back as the screen closes";
+}
+
 TEST(AdPlacements, TheOverlayOfASceneIsTheFirstAlive) {
     MissionWorld w;
     AdsOverlayScript& first = AddOverlay(w);

@@ -3,6 +3,7 @@
 // between, each reward paid once; claims refused when nothing or another day is due; the stored
 // calendar read back after a restart, whatever the stored date holds.
 #include "game/menus/item_btn_data.h"
+#include "game/rewards/coin_anim.h"
 #include "game/rewards/daily_reward_btn_data.h"
 #include "game/rewards/daily_reward_system.h"
 #include "menus/menu_game.h"
@@ -168,36 +169,47 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-/// A coin burst that only remembers it was played.
-class FakeBurst : public game::menus::CoinAnimPort {
-public:
-    int plays = 0;
-    void OnEnable() override { ++plays; }
-};
-
 class DailyCoinBurst : public testing::TestWithParam<bool> {};
 
-// A Coin day plays its burst when it has one; without one it still pays.
+// A Coin day plays the menu's coin burst (the free coins' one): its coins fly to the header and
+// it switches itself off. Without the reference it still pays; only the burst is skipped.
 TEST_P(DailyCoinBurst, ACoinDayPaysWithOrWithoutItsBurst) {
     const bool withBurst = GetParam();
     DailyGame game(DateTime::FromCivil(2026, 5, 1, 10, 0, 0),
                    [](platform::KeyValueStore& prefs) { Installed(prefs, 1, 0); });
     ASSERT_TRUE(game.RunUntilScene(kMainMenu));
-    FakeBurst* burst = nullptr;
-    if (withBurst) {
-        burst = &game.engine.CreateObject("Burst").AddComponent<FakeBurst>();
-        burst->SetEnabled(false);
-        burst->plays = 0;
-        auto& day1 =
-            *game.engine.FindObjectOfType<DailyRewardSystem>(true)->AllDailyRewardsBtnData[0];
-        day1.CoinStarter = platform::RefTo<game::menus::CoinAnimPort>(*burst);
+    auto* anim = game.engine.FindObjectOfType<game::rewards::CoinAnim>(true);
+    ASSERT_NE(anim, nullptr);
+    ASSERT_EQ(anim->gameObject().name(), "CoinBurst");
+    platform::GameObject* burst = &anim->gameObject();
+    EXPECT_FALSE(anim->enabled()) << "off until a grant";
+    for (auto& day : game.Calendar()->AllDailyRewardsBtnData) {
+        ASSERT_TRUE(day);
+        EXPECT_EQ(day->CoinStarter.get(), static_cast<game::menus::CoinAnimPort*>(anim))
+            << "every tile carries the menu's burst";
+        if (!withBurst) day->CoinStarter = {};
     }
+    auto coinsOut = [&] {
+        int n = 0;
+        for (platform::Transform* coin : burst->transform().children())
+            n += coin->gameObject().activeSelf();
+        return n;
+    };
     game.Tap(kMain + "/DailyRewardButton");
     game.engine.RunFrames(2);
     game.Tap(Day(1) + "/ClaimButton");
     EXPECT_EQ(game.Stored("_Gold"), 200);
     EXPECT_EQ(game.Text("MenuCanvas/Header/GoldText"), "200");
-    if (burst) EXPECT_EQ(burst->plays, 1);
+    if (withBurst) {
+        EXPECT_TRUE(anim->enabled());
+        EXPECT_EQ(coinsOut(), static_cast<int>(burst->transform().childCount()));
+        game.engine.RunFor(1.5);
+        EXPECT_EQ(coinsOut(), 0) << "every coin reached the header";
+        EXPECT_FALSE(anim->enabled()) << "off again, so the next grant plays it";
+    } else {
+        EXPECT_FALSE(anim->enabled());
+        EXPECT_EQ(coinsOut(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DailyCoinBurst, testing::Bool(),

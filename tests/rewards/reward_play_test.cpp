@@ -32,7 +32,7 @@ void PlayScript(player_test::GameRun& run, const char* script) {
         [touches, &run](const platform::Scene& scene, platform::LoadSceneMode) {
             if (!touches->started() &&
                 scene.buildIndex == static_cast<int>(game::core::GameplayScenes::Controller))
-                touches->Start(run.engine.time().time());
+                touches->Start(run.engine.time().time(), run.engine.time().unscaledTime());
         });
 }
 

@@ -74,7 +74,7 @@ TEST(TouchScript, TheReplayHoldsEveryFingerFromItsStartAndKeepsAQuickTap) {
     engine.Module<Input>().SetSource(std::move(source));
     engine.RunFor(1);
     EXPECT_EQ(engine.Module<Input>().touchCount(), 0) << "nothing before the replay starts";
-    replay.Start(engine.time().time());
+    replay.Start(engine.time().time(), engine.time().unscaledTime());
     std::vector<int> counts;
     bool sawTap = false;
     for (int i = 0; i < 40; ++i) {
@@ -106,7 +106,7 @@ TEST(TouchScript, TapsThatShareATimeEachPressAndRelease) {
     auto source = std::make_unique<TouchScriptInput>(std::move(s));
     TouchScriptInput& replay = *source;
     engine.Module<Input>().SetSource(std::move(source));
-    replay.Start(engine.time().time());
+    replay.Start(engine.time().time(), engine.time().unscaledTime());
     std::vector<std::string> seen;  // finger 0's changes: "-" (none), "began 50", "ended 50", ...
     const char* kPhase[] = {"began", "moved", "stationary", "ended", "canceled"};
     for (int i = 0; i < 20; ++i) {
@@ -123,6 +123,38 @@ TEST(TouchScript, TapsThatShareATimeEachPressAndRelease) {
     EXPECT_EQ(seen, (std::vector<std::string>{"-", "began 50", "ended 50", "began 700", "ended 700",
                                               "-"}));
     EXPECT_TRUE(replay.finished());
+}
+
+// A finger on a paused screen: its game time stands still, its real time says when it came.
+TEST(TouchScript, AnEventWithARealTimeWaitsForBothTimes) {
+    std::vector<ContentIssue> issues;
+    TouchScript s = ReadTouchScript(Write("real.json", R"({"touches": [
+            {"time": 0.1, "real": 0.1, "id": 0, "phase": "began", "position": [50, 650]},
+            {"time": 0.1, "real": 1.0, "id": 0, "phase": "ended", "position": [50, 650]}]})"),
+                                    issues);
+    ASSERT_TRUE(issues.empty());
+    Engine engine;
+    auto source = std::make_unique<TouchScriptInput>(std::move(s));
+    TouchScriptInput& replay = *source;
+    engine.Module<Input>().SetSource(std::move(source));
+    engine.RunFor(0.5);
+    replay.Start(engine.time().time(), engine.time().unscaledTime());
+    engine.RunFor(0.2);
+    ASSERT_NE(engine.Module<Input>().FindTouch(0), nullptr);
+    engine.time().SetTimeScale(0);
+    engine.RunFor(0.5);
+    EXPECT_NE(engine.Module<Input>().FindTouch(0), nullptr) << "its real second has not come";
+    engine.RunFor(0.4);
+    EXPECT_EQ(engine.Module<Input>().FindTouch(0), nullptr) << "lifted at real second 1";
+    EXPECT_TRUE(replay.finished());
+
+    // Real times out of order are refused like game times.
+    ReadTouchScript(Write("real_order.json", R"({"touches": [
+            {"time": 0.1, "real": 2, "id": 0, "phase": "began", "position": [1, 1]},
+            {"time": 0.2, "real": 1, "id": 0, "phase": "ended", "position": [1, 1]}]})"),
+                    issues);
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_NE(issues[0].ToString().find("real"), std::string::npos) << issues[0].ToString();
 }
 
 }  // namespace

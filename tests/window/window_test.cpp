@@ -376,23 +376,48 @@ TEST(Window, ATestInterstitialCoversTheScreenAndIsGoneAfterItsCloseButtonIsPress
     EXPECT_GT(greenIn(gone, r), r[2] * r[3] / 3) << "the victory screen is back";
 }
 
-// Mission 1: the finger taps the pause button while the rig walks to its firing position.
+// Mission 1: the finger taps the pause button while the rig walks to its firing position. The
+// pause interstitial comes up over the paused screen (under the scenario whose ads wait for the
+// player), the finger taps its close button once it is up (at a real time: the game's time
+// stands still), and the pause screen is there again, the mission still stopped.
 TEST(Window, ThePauseScreenStopsTheMissionAndShowsItsSettings) {
+    const platform::Vec2 close{1223, 663};  // the ad's close button in a 1280x720 window
     nlohmann::json script = {
         {"touches",
          {{{"time", 2.0}, {"id", 0}, {"phase", "began"}, {"position", {50, 660}}},
-          {{"time", 2.1}, {"id", 0}, {"phase", "ended"}, {"position", {50, 660}}}}}};
+          {{"time", 2.1}, {"id", 0}, {"phase", "ended"}, {"position", {50, 660}}},
+          {{"time", 2.1},
+           {"real", 5.0},
+           {"id", 0},
+           {"phase", "began"},
+           {"position", {close.x, close.y}}},
+          {{"time", 2.1},
+           {"real", 5.1},
+           {"id", 0},
+           {"phase", "ended"},
+           {"position", {close.x, close.y}}}}}};
     fs::create_directories(kOut);
     const fs::path input = kOut / "pause-input.json";
     std::ofstream(input) << script.dump(1) << "\n";
+    std::string shots;
+    for (auto [name, at] :
+         {std::pair{"pause-ad.png", 11.0}, {"pause.png", 14.0}, {"pause-later.png", 15.0}})
+        shots += " --screenshot " + (kOut / name).string() + " --at " + std::to_string(at);
     RunResult run = Sniper("--data-dir " + FreshDataDir("pause-data") +
-                           " play --size 1280x720 --level 1 --input " + input.string() +
-                           " --screenshot " + (kOut / "pause.png").string() + " --at 11" +
-                           " --screenshot " + (kOut / "pause-later.png").string() + " --at 12");
+                           " play --size 1280x720 --level 1 --scenario user_closes --input " +
+                           input.string() + shots);
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    Shot ad = Load(kOut / "pause-ad.png");
     Shot s = Load(kOut / "pause.png");
     Shot later = Load(kOut / "pause-later.png");
-    EXPECT_EQ(s.side["gameTime"], later.side["gameTime"]) << "no game time passes while paused";
+    ASSERT_TRUE(ad.side["ad"].is_object()) << "the pause interstitial is up";
+    EXPECT_EQ(ad.side["ad"]["kind"], "Interstitial");
+    EXPECT_EQ(ad.side["ad"]["placement"], "PauseBtn_Call_ShowAds");
+    EXPECT_NE(Item(ad, "MissionCanvas/MainPanalSettings"), nullptr)
+        << "the pause screen is under it";
+    EXPECT_TRUE(s.side["ad"].is_null()) << "its close button closed it";
+    EXPECT_EQ(ad.side["gameTime"], s.side["gameTime"]) << "no game time passes under the ad";
+    EXPECT_EQ(s.side["gameTime"], later.side["gameTime"]) << "nor after it: still paused";
     EXPECT_LT(s.side["gameTime"].get<double>(), 10.5);
     const std::string panel = "MissionCanvas/MainPanalSettings/Panel";
     auto rectOf = [&](const std::string& path) {

@@ -9,8 +9,9 @@
 
 namespace game::autoplay {
 
-void DriverInput::StartRecording(double gameTime) {
+void DriverInput::StartRecording(double gameTime, double realTime) {
     start_ = gameTime;
+    realStart_ = realTime;
     events_.clear();
 }
 
@@ -22,17 +23,19 @@ std::vector<platform::TouchEvent> DriverInput::LastEvents(size_t n) const {
 platform::InputFrame DriverInput::Sample(const platform::Time& time) {
     if (start_ >= 0) {
         // To the microsecond, rounded down, so a replay applies each event in the same frame.
+        // Real time too: game time stands still while the game is paused.
         const double at = std::floor((time.time() - start_) * 1e6) / 1e6;
+        const double real = std::floor((time.unscaledTime() - realStart_) * 1e6) / 1e6;
         for (const platform::TouchPoint& t : next_.touches) {
             const platform::TouchPoint* before = last_.Find(t.id);
             if (!before)
-                events_.push_back({at, t.id, platform::TouchEventPhase::Began, t.position});
+                events_.push_back({at, t.id, platform::TouchEventPhase::Began, t.position, real});
             else if (before->position.x != t.position.x || before->position.y != t.position.y)
-                events_.push_back({at, t.id, platform::TouchEventPhase::Moved, t.position});
+                events_.push_back({at, t.id, platform::TouchEventPhase::Moved, t.position, real});
         }
         for (const platform::TouchPoint& t : last_.touches)
             if (!next_.Find(t.id))
-                events_.push_back({at, t.id, platform::TouchEventPhase::Ended, t.position});
+                events_.push_back({at, t.id, platform::TouchEventPhase::Ended, t.position, real});
     }
     last_ = next_;
     return next_;
@@ -43,10 +46,11 @@ std::string TouchScriptJson(const std::vector<platform::TouchEvent>& events) {
     std::string out = "{\n  \"touches\": [";
     for (size_t i = 0; i < events.size(); ++i) {
         const platform::TouchEvent& e = events[i];
+        const std::string real = e.real >= 0 ? fmt::format(", \"real\": {:.6f}", e.real) : "";
         out += fmt::format(
-            "{}\n    {{\"time\": {:.6f}, \"id\": {}, \"phase\": \"{}\", \"position\": [{:.1f}, "
-            "{:.1f}]}}",
-            i ? "," : "", e.time, e.id, kPhase[static_cast<int>(e.phase)], e.position.x,
+            "{}\n    {{\"time\": {:.6f}{}, \"id\": {}, \"phase\": \"{}\", \"position\": "
+            "[{:.1f}, {:.1f}]}}",
+            i ? "," : "", e.time, real, e.id, kPhase[static_cast<int>(e.phase)], e.position.x,
             e.position.y);
     }
     out += "\n  ]\n}\n";

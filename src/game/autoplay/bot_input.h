@@ -14,8 +14,8 @@ class DriverInput final : public platform::InputSource {
 public:
     /// The fingers of the next frame.
     void SetNext(platform::InputFrame frame) { next_ = std::move(frame); }
-    /// Events are timed from this game second on (the replay's start).
-    void StartRecording(double gameTime);
+    /// Events are timed from this game second and this real second on (the replay's start).
+    void StartRecording(double gameTime, double realTime);
     bool recording() const { return start_ >= 0; }
     /// Every touch event since recording started.
     const std::vector<platform::TouchEvent>& events() const { return events_; }
@@ -28,6 +28,7 @@ private:
     platform::InputFrame next_;
     platform::InputFrame last_;
     double start_ = -1;
+    double realStart_ = 0;
     std::vector<platform::TouchEvent> events_;
 };
 

@@ -132,7 +132,8 @@ MissionOutcome PlayMission(const MissionPlan& plan) {
         [&](const platform::Scene& scene, platform::LoadSceneMode) {
             if (scene.buildIndex != controller) return;
             // The bot's touches are kept from the mission's start, as `sim --input` replays them.
-            if (++controllerLoads == 1) driver.StartRecording(engine.time().time());
+            if (++controllerLoads == 1)
+                driver.StartRecording(engine.time().time(), engine.time().unscaledTime());
         });
     if (auto issues = StartGame(engine); !issues.empty()) {
         out.result = "stuck";

@@ -175,7 +175,7 @@ MonkeyOutcome RunMonkey(const MonkeyPlan& plan) {
     auto input = std::make_unique<DriverInput>();
     DriverInput& driver = *input;
     engine.Module<platform::Input>().SetSource(std::move(input));
-    driver.StartRecording(0);
+    driver.StartRecording(0, 0);
     Invariants invariants(engine);
     invariants.AllowInjectedErrors(!plan.scenario.empty());
     engine.scenes().AddSceneLoadedListener(

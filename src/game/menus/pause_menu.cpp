@@ -33,6 +33,7 @@ const platform::MethodTable& PauseMenu::Methods() const {
 
 void PauseMenu::Pause() {
     engine().time().SetTimeScale(0.f);
+    if (platform::GameObject* screen = PauseScreen.get()) screen->SetActive(true);
 }
 
 void PauseMenu::Home() {
@@ -67,7 +68,7 @@ void PauseMenu::LateUpdate() {
 
 void PauseMenu::OnApplicationPause(bool paused) {
     // The player comes back to a stopped mission, not to one that ran on under the first touch.
-    if (paused && !IsPaused() && Shown(PauseButton.get())) PauseButton->Press();
+    if (paused && !IsPaused() && Shown(PauseButton.get())) Pause();
 }
 
 }  // namespace game::menus

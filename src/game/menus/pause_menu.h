@@ -1,11 +1,14 @@
 // pause_menu.h: the mission's pause screen, reached by its pause button, by the phone's back
 // button ("Escape") and by the app going to the background.
 //
-// The screen and its buttons are scene content: the pause button's bindings stop the game
-// (Pause), show the screen and report the press; the resume button's hide it and let the game
-// run on (Settings_Script.ResumeButton); the home button leaves for the main menu (Home). Back and
-// the background press whichever of the two is on screen, so every way in and out runs the same
-// bindings. The pause button is shown while the play controls are (the endings and the bullet
+// The screen and its buttons are scene content: the pause button's bindings stop the game and
+// show the screen (Pause), report the press and ask for the pause interstitial; the resume
+// button's hide it and let the game run on (Settings_Script.ResumeButton); the home button's ask
+// for the home interstitial and leave for the main menu (Home). Back is the player's own press of
+// whichever of the two is on screen. The app going to the background only pauses (Pause): the
+// player pressed nothing, so nothing is reported and no ad is asked for, and the resume ad has
+// the return to itself. An ad opened over the screen leaves it paused: only Resume sets the time
+// scale back. The pause button is shown while the play controls are (the endings and the bullet
 // camera's flight hide them) and the pause screen is not: nothing pauses from there.
 #pragma once
 
@@ -28,7 +31,8 @@ public:
     /// The play controls: the pause button shows while they do.
     platform::Ref<platform::GameObject> PlayScreen;
 
-    /// Stops the game: time scale 0 (the resume button sets it back to 1).
+    /// Stops the game (time scale 0; the resume button sets it back to 1) and shows the pause
+    /// screen.
     void Pause();
     /// Leaves the mission for the main menu through the mission loader in play (each mission set
     /// has its own, one active).

@@ -25,14 +25,16 @@ TouchScript ReadTouchScript(const std::filesystem::path& path, std::vector<Conte
     if (!root.Object({"touches", "from"}) || !root.Require({"touches"})) return script;
     root.Enum("from", script.from,
               {{"mission", TouchScriptStart::Mission}, {"launch", TouchScriptStart::Launch}});
-    double last = 0;
+    double last = 0, lastReal = 0;
     for (const ContentNode& e : root.List("touches")) {
-        if (!e.Object({"time", "id", "phase", "position"})) continue;
+        if (!e.Object({"time", "real", "id", "phase", "position"})) continue;
         const size_t before = issues.size();
         TouchEvent event;
         e.Require({"time", "id", "phase", "position"});
         if (e.Number("time", event.time, 0.0) && event.time < last)
             e.Issue("time", "events must be in time order");
+        if (e.Has("real") && e.Number("real", event.real, 0.0) && event.real < lastReal)
+            e.Issue("real", "events must be in time order");
         e.Int("id", event.id, 0);
         e.Enum("phase", event.phase,
                {{"began", TouchEventPhase::Began},
@@ -51,6 +53,7 @@ TouchScript ReadTouchScript(const std::filesystem::path& path, std::vector<Conte
         }
         if (issues.size() != before) continue;
         last = event.time;
+        if (event.real >= 0) lastReal = event.real;
         script.touches.push_back(event);
     }
     return script;
@@ -59,11 +62,13 @@ TouchScript ReadTouchScript(const std::filesystem::path& path, std::vector<Conte
 InputFrame TouchScriptInput::Sample(const Time& time) {
     if (start_) {
         const double now = time.time() - *start_;
+        const double realNow = time.unscaledTime() - realStart_;
         std::vector<int> pressedNow, liftedNow;
         auto in = [](const std::vector<int>& ids, int id) {
             return std::find(ids.begin(), ids.end(), id) != ids.end();
         };
-        while (next_ < script_.touches.size() && script_.touches[next_].time <= now + 1e-9) {
+        while (next_ < script_.touches.size() && script_.touches[next_].time <= now + 1e-9 &&
+               script_.touches[next_].real <= realNow + 1e-9) {
             const TouchEvent& e = script_.touches[next_];
             // A finger lifted in the frame it went down is lifted in the next frame, and one
             // lifted goes down again in the next frame: each press and release is seen, even

@@ -8,6 +8,11 @@
 //                  {"time": 0.8, "id": 0, "phase": "moved", "position": [1100, 130]},
 //                  {"time": 2.0, "id": 0, "phase": "ended", "position": [1100, 130]}]}
 //
+// An event may also name "real": the seconds of real (unscaled) time since the replay started;
+// it is then applied once both times have come. Game time stands still while the game is paused,
+// so only the real time tells when a finger moved on a paused screen (or on an ad over it); the
+// drivers' recordings carry both, so a replay applies every event in the frame it was made.
+//
 // "from": "launch" (optional; "mission" by default) says the times count from the game's launch
 // (the first frame) rather than from the start of the first mission, for scripts that also
 // operate the menus (the monkey's failure replays).
@@ -37,6 +42,8 @@ struct TouchEvent {
     TouchEventPhase phase = TouchEventPhase::Began;
     /// Screen pixels, origin bottom-left.
     Vec2 position;
+    /// Seconds of real (unscaled) time since the replay started; negative when not given.
+    double real = -1;
 };
 
 enum class TouchScriptStart { Mission, Launch };
@@ -54,8 +61,12 @@ class TouchScriptInput final : public InputSource {
 public:
     explicit TouchScriptInput(TouchScript script) : script_(std::move(script)) {}
 
-    /// Starts the replay at game time `gameTime` (the first event counts from there).
-    void Start(double gameTime) { start_ = gameTime; }
+    /// Starts the replay at game time `gameTime` and real time `realTime` (the first event counts
+    /// from there).
+    void Start(double gameTime, double realTime) {
+        start_ = gameTime;
+        realStart_ = realTime;
+    }
     bool started() const { return start_.has_value(); }
     /// Every event has been applied.
     bool finished() const { return next_ >= script_.touches.size(); }
@@ -65,6 +76,7 @@ public:
 private:
     TouchScript script_;
     std::optional<double> start_;
+    double realStart_ = 0;
     size_t next_ = 0;
     std::vector<TouchPoint> down_;
 };
