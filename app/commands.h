@@ -86,6 +86,9 @@ struct PlayOptions {
     /// Stops after this many frames (0: when the window closes); with `level`, frames of the
     /// mission.
     int frames = 0;
+    /// With `frames`: saves the last counted frame as a PNG (the frame report leaves the time
+    /// this takes out).
+    std::filesystem::path lastFrame;
 };
 
 int RunSim(const GlobalOptions& global, const SimOptions& options);

@@ -218,6 +218,9 @@ int main(int argc, char** argv) {
     playCmd->add_option("--frames-report", play.framesReport, "Write frame-time figures as JSON");
     playCmd->add_option("--frames", play.frames, "Stop after this many frames")
         ->check(CLI::Range(0, 10000000));
+    playCmd->add_option("--last-frame", play.lastFrame,
+                        "With --frames: save the last frame as PNG (the run keeps its adaptive "
+                        "resolution)");
 
     auto* prefsCmd = cli.add_subcommand("prefs", "Read or write the stored values");
     prefsCmd->require_subcommand(1);

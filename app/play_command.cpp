@@ -199,14 +199,29 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
             std::ofstream(file.string() + ".json") << side.dump(1) << "\n";
         }
         const bool shotsDone = !o.screenshots.empty() && shots == o.screenshots.size();
-        window->Present();
-        // With --level, the figures are of the mission alone, not of the start-up before it.
+        // With --level, the figures are of the mission alone, not of the start-up before it; the
+        // first frame compiles shaders and loads fonts.
         const platform::Scene* shown = engine.scenes().GetActiveScene();
-        bool counting = o.level <= 0 || (shown && shown->buildIndex > 1);
+        bool counting = frame > 1 && (o.level <= 0 || (shown && shown->buildIndex > 1));
+        double savingMs = 0;
+        if (counting && !o.lastFrame.empty() && o.frames > 0 &&
+            static_cast<int>(frameMs.size()) + 1 >= o.frames) {
+            auto saveStart = std::chrono::steady_clock::now();
+            std::string error;
+            if (!render::WritePng(o.lastFrame, window->ReadFrame(), &error)) {
+                std::fprintf(stderr, "sniper: %s\n", error.c_str());
+                return 1;
+            }
+            savingMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                 saveStart)
+                           .count();
+        }
+        window->Present();
         double total =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now)
-                .count();
-        if (frame > 1 && counting) {  // the first frame compiles shaders and loads fonts
+                .count() -
+            savingMs;
+        if (counting) {
             frameMs.push_back(total);
             cpuMs.push_back(cpu);
         }

@@ -19,8 +19,12 @@ network's video grants them.
   dummy.json          level 8: a practice target, then a soldier
   perk_fire.json      level 18: fire bullets by video, the soldiers die burning
   helicopter.json     the first level whose last enemy is a helicopter
+  mission<N>_<set>.json  the most crowded mission of the old and of the new set (the one whose
+                      environment holds the most enemies, hostages and explosives), played
+                      under that set's remote configuration; bench/window/run.sh plays them
 
-Usage: tools/make_touch_scripts.py SNIPER_BINARY [repo_root]
+Usage: tools/make_touch_scripts.py [--bench-only] SNIPER_BINARY [repo_root]
+  --bench-only  writes only the two crowded missions' scripts
 """
 
 import json
@@ -74,12 +78,43 @@ def first_helicopter_level(root):
     raise SystemExit("no mission ends with a helicopter")
 
 
-def run(sniper, level, script, data):
+def crowded_levels(root):
+    """(name, level, set) of the most crowded mission of each set, as bench/window/run.sh picks
+    it: the most enemies, hostages and explosives in its environment, the later on a tie."""
+    envs = {e["buildIndex"]: e for e in
+            json.loads((root / "content/missions/environments.json").read_text())["environments"]}
+
+    def crowd(m):
+        s = envs[m["Connected_Scene"]]["spawns"]
+        return (s["enemy"]["TotalNumberOfEnemys"] + s["TotalNumberOfHostages"] +
+                s["TotalNumberOfExplosives"], m["level"])
+    out = []
+    for mission_set in ("old", "new"):
+        missions = json.loads(
+            (root / f"content/missions/{mission_set}_missions.json").read_text())["missions"]
+        best = max((m for m in missions if m["level"] > 0), key=crowd)
+        out.append((f"mission{best['level']}_{mission_set}", best["level"], mission_set))
+    return out
+
+
+def set_scenario(mission_set, directory):
+    """A scenario file choosing the mission set by remote configuration, as the bench does."""
+    path = Path(directory) / f"{mission_set}.scenario.json"
+    path.write_text(json.dumps({
+        "description": f"the {mission_set} mission set",
+        "remote_config": {"values": {"newLevels": "true" if mission_set == "new" else "false"}}}))
+    return str(path)
+
+
+def run(sniper, level, script, data, scenario=None):
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
         json.dump(script, f)
         path = f.name
-    out = subprocess.run([sniper, "--data-dir", data, "sim", "--level", str(level), "--input",
-                          path, "--seconds", "240"], capture_output=True, text=True).stdout
+    args = [sniper, "--data-dir", data, "sim", "--level", str(level), "--input", path,
+            "--seconds", "240"]
+    if scenario:
+        args += ["--scenario", scenario]
+    out = subprocess.run(args, capture_output=True, text=True).stdout
     Path(path).unlink()
     start = None
     arrivals = []
@@ -116,13 +151,14 @@ def answer_taps(answers, pick):
     return taps
 
 
-def grow(sniper, level, pick=None):
+def grow(sniper, level, pick=None, mission_set=None):
     answers = []
     shots_taps = []
-    with tempfile.TemporaryDirectory() as data:
-        for _ in range(16):
+    with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as scratch:
+        scenario = set_scenario(mission_set, scratch) if mission_set else None
+        for _ in range(40):
             touches = answer_taps(answers, pick) + shots_taps
-            start, arrivals, end, perk = run(sniper, level, {"touches": touches}, data)
+            start, arrivals, end, perk = run(sniper, level, {"touches": touches}, data, scenario)
             if end:
                 if not end.startswith("Mission won"):
                     raise SystemExit(f"level {level}: {end}")
@@ -146,17 +182,27 @@ def grow(sniper, level, pick=None):
                                "position": FIRE_BUTTON})
             shots_taps.append({"time": round(press + HOLD, 2), "id": 0, "phase": "ended",
                                "position": FIRE_BUTTON})
-    raise SystemExit(f"level {level}: not won after 8 shots")
+    raise SystemExit(f"level {level}: not won after {len(shots_taps) // 2} shots")
 
 
 def main():
-    sniper = sys.argv[1]
-    root = Path(sys.argv[2]) if len(sys.argv) > 2 else Path(__file__).resolve().parent.parent
+    args = sys.argv[1:]
+    bench_only = "--bench-only" in args
+    args = [a for a in args if a != "--bench-only"]
+    if not args:
+        raise SystemExit(__doc__)
+    sniper = args[0]
+    root = Path(args[1]) if len(args) > 1 else Path(__file__).resolve().parent.parent
     for kind, name in ANSWER_BUTTONS.items():
         ANSWERS[kind] = screen_point(root, name)
-    scripts = SCRIPTS + [("helicopter", first_helicopter_level(root))]
-    for name, level, *pick in scripts:
-        script, end = grow(sniper, level, screen_point(root, pick[0]) if pick else None)
+    # (name, level, set or None, the offer's pick or None)
+    scripts = [] if bench_only else [
+        (name, level, None, *pick) for name, level, *pick in
+        SCRIPTS + [("helicopter", first_helicopter_level(root))]]
+    scripts += [(name, level, mission_set) for name, level, mission_set in crowded_levels(root)]
+    for name, level, mission_set, *pick in scripts:
+        script, end = grow(sniper, level, screen_point(root, pick[0]) if pick else None,
+                           mission_set)
         lines = ",\n".join("    " + json.dumps(t) for t in script["touches"])
         (root / "content" / "inputs" / f"{name}.json").write_text(
             '{\n  "touches": [\n' + lines + "\n  ]\n}\n")

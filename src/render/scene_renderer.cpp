@@ -29,6 +29,12 @@ const platform::SceneLighting& DefaultLighting() {
     return defaults;
 }
 
+// The generated textures: texels per side of a layer, and pattern units a layer spans before it
+// repeats (enough that the repeat does not catch the eye on a large ground).
+constexpr int kPatternSize = 512;
+constexpr float kPatternPeriod = 4.f;
+constexpr int kPatternLayers = 17;  // every pattern, and stripes on floors
+
 Mat4 Basis(Vec3 origin, Vec3 x, Vec3 y, Vec3 z) {
     Mat4 m;
     m.m = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, origin.x, origin.y, origin.z, 1};
@@ -111,9 +117,43 @@ SceneRenderer::SceneRenderer(platform::Engine& engine)
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) shadowsOn_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BakePatterns();
 }
 
 SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::BakePatterns() {
+    patterns_ = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D_ARRAY, patterns_.get());
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kPatternSize, kPatternSize, kPatternLayers, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // One mipmap level per pixel (no blend between levels): far ground stays calm, at half
+    // the cost of trilinear filtering in a software rasteriser.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    Program bake(shaders::kFullScreenVertex, shaders::kPatternBakeFragment, "pattern bake");
+    Framebuffer fbo = MakeFramebuffer();
+    VertexArray vao = MakeVertexArray();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+    glViewport(0, 0, kPatternSize, kPatternSize);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    bake.Use();
+    glUniform1f(bake.Uniform("uSize"), static_cast<float>(kPatternSize));
+    glUniform1f(bake.Uniform("uPeriod"), kPatternPeriod);
+    glBindVertexArray(vao.get());
+    for (int layer = 0; layer < kPatternLayers; ++layer) {
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, patterns_.get(), 0, layer);
+        glUniform1i(bake.Uniform("uPattern"), layer);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+}
 
 void SceneRenderer::Add(PrimitiveShape shape, const Mat4& world, const platform::Material& material,
                         Color tint, bool castShadows, const platform::Material* fallback) {
@@ -338,10 +378,14 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target) {
     glUniform2f(mesh_.Uniform("uFog"), light.fogStart, light.fogEnd);
     glUniform1f(mesh_.Uniform("uTime"), static_cast<float>(engine_.time().time()));
     glUniform1i(mesh_.Uniform("uShadows"), shadowsThisFrame_ ? 1 : 0);
-    glUniform1f(mesh_.Uniform("uShadowTexel"), 0.75f / shadowSize_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
     glUniform1i(mesh_.Uniform("uShadowMap"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, patterns_.get());
+    glUniform1i(mesh_.Uniform("uPatterns"), 1);
+    glUniform1f(mesh_.Uniform("uPatternRepeat"), 1.f / kPatternPeriod);
+    glActiveTexture(GL_TEXTURE0);
 
     // Meshes are wound counter-clockwise in the engine's left-handed world, which the view
     // matrix mirrors into OpenGL's right-handed space.

@@ -72,6 +72,8 @@ private:
     /// The sun's view of a box around `focus`, snapped to shadow texels.
     Mat4 ShadowViewProj(platform::Vec3 focus) const;
     void RenderShadowMap(GLuint target);
+    /// Draws every generated texture once into the layers of `patterns_`.
+    void BakePatterns();
 
     platform::Engine& engine_;
     /// Per primitive (box, sphere, capsule, cylinder, cone, plane) a coarse and a fine mesh.
@@ -82,6 +84,8 @@ private:
     VertexArray skyVao_, fxVao_;
     Buffer fxBuffer_;
     Texture shadowMap_;
+    /// The generated textures, one layer per pattern (and one for stripes on floors).
+    Texture patterns_;
     Framebuffer shadowFbo_;
     int shadowSize_ = 1024;
     bool shadowsOn_ = true;
