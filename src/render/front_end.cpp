@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 #include <fmt/format.h>
@@ -69,6 +71,14 @@ FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
                                       epoxy_gl_version() / 10, epoxy_gl_version() % 10));
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) SDL_GL_SetSwapInterval(0);
+    // A software rasteriser (Mesa's llvmpipe, softpipe) starts the 3D picture at the lowest
+    // scale: its cost is in the pixels, and the first frames of a mission should not crawl.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer ? renderer : "";
+    const bool software = name.find("llvmpipe") != name.npos ||
+                          name.find("softpipe") != name.npos ||
+                          name.find("Software") != name.npos || name.find("swrast") != name.npos;
+    if (software) renderScale_ = kLowestRenderScale;
 
     // The fonts' folder may be moved (SNIPER_FONT_DIR), e.g. for a system that keeps them
     // elsewhere.
@@ -235,14 +245,20 @@ void FrontEnd::EnsureSceneTarget(int w, int h) {
 void FrontEnd::Draw() {
     auto start = std::chrono::steady_clock::now();
     // Adaptive resolution follows the frame time the loop reports, smoothed over about a second.
+    // It comes down quickly when frames are far too slow (a heavy scene just opened), and goes
+    // up slowly, only while frames are well within 1/60 s.
     if (options_.adaptiveResolution && frameMs_ > 0) {
-        frameEma_ = frameEma_ <= 0 ? frameMs_ : frameEma_ * 0.95 + frameMs_ * 0.05;
+        frameEma_ = frameEma_ <= 0 ? frameMs_ : frameEma_ * 0.9 + frameMs_ * 0.1;
         if (frameEma_ > 17.5)
-            renderScale_ = std::max(0.5f, renderScale_ - 0.01f);
+            renderScale_ =
+                std::max(kLowestRenderScale, renderScale_ - (frameEma_ > 25 ? 0.05f : 0.01f));
         else if (frameEma_ < 13.0)
-            renderScale_ = std::min(1.f, renderScale_ + 0.01f);
+            renderScale_ = std::min(1.f, renderScale_ + 0.005f);
     }
     platform::Camera* camera = nullptr;
+    // Through the scope only its lens shows the world.
+    const std::optional<platform::Rect> lens =
+        UiRenderer::ScopeLensBox(scene_->CameraOnScreen(), width_, height_);
     if (options_.adaptiveResolution && renderScale_ < 0.999f) {
         // Sizes in steps of 5 %, so the target is not rebuilt every frame.
         float step = std::round(renderScale_ * 20.f) / 20.f;
@@ -251,7 +267,17 @@ void FrontEnd::Draw() {
         EnsureSceneTarget(w, h);
     }
     if (options_.adaptiveResolution && renderScale_ < 0.999f && sceneFbo_) {
-        camera = scene_->Draw(sceneW_, sceneH_, sceneFbo_.get());
+        std::optional<platform::Rect> sceneLens;
+        if (lens) {
+            const float sx = static_cast<float>(sceneW_) / width_;
+            const float sy = static_cast<float>(sceneH_) / height_;
+            // Whole scene pixels, one more on each side for the filtering when scaled up.
+            const float x0 = std::max(0.f, std::floor(lens->x * sx) - 1);
+            const float y0 = std::max(0.f, std::floor(lens->y * sy) - 1);
+            sceneLens = platform::Rect{x0, y0, std::ceil((lens->x + lens->width) * sx) + 1 - x0,
+                                       std::ceil((lens->y + lens->height) * sy) + 1 - y0};
+        }
+        camera = scene_->Draw(sceneW_, sceneH_, sceneFbo_.get(), sceneLens ? &*sceneLens : nullptr);
         // Scaled up by a textured triangle over the window, drawn by the driver's rasteriser.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
@@ -270,16 +296,23 @@ void FrontEnd::Draw() {
                 "upscale");
             upscaleVao_ = MakeVertexArray();
         }
+        if (lens) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(lens->x), static_cast<GLint>(lens->y),
+                      static_cast<GLsizei>(std::ceil(lens->width)),
+                      static_cast<GLsizei>(std::ceil(lens->height)));
+        }
         upscale_->Use();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneColor_.get());
         glUniform1i(upscale_->Uniform("uScene"), 0);
         glBindVertexArray(upscaleVao_.get());
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
         stats_.renderScale = static_cast<float>(sceneW_) / width_;
     } else {
-        camera = scene_->Draw(width_, height_);
+        camera = scene_->Draw(width_, height_, 0, lens ? &*lens : nullptr);
         stats_.renderScale = 1;
     }
     glViewport(0, 0, width_, height_);

@@ -118,6 +118,8 @@ private:
     std::deque<std::string> logTail_;
     int logSink_ = -1;
     FrameStats stats_;
+    /// The adaptive resolution's floor: the 3D picture at half the window's size.
+    static constexpr float kLowestRenderScale = 0.5f;
     float renderScale_ = 1;
     double frameEma_ = 0;
     Framebuffer sceneFbo_;

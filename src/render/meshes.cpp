@@ -1,6 +1,8 @@
 #include "render/meshes.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace render {
 
@@ -131,6 +133,19 @@ std::vector<MeshVertex> BuildPrimitive(platform::PrimitiveShape shape, bool deta
             Triangle(out, {-5, 0, -5}, n, {5, 0, 5}, n, {-5, 0, 5}, n);
             break;
         }
+    }
+    return out;
+}
+
+IndexedMesh ShareVertices(const std::vector<MeshVertex>& triangles) {
+    IndexedMesh out;
+    std::map<std::array<float, 6>, unsigned short> seen;
+    out.indices.reserve(triangles.size());
+    for (const MeshVertex& v : triangles) {
+        std::array<float, 6> key{v.px, v.py, v.pz, v.nx, v.ny, v.nz};
+        auto [it, added] = seen.try_emplace(key, static_cast<unsigned short>(out.vertices.size()));
+        if (added) out.vertices.push_back(v);
+        out.indices.push_back(it->second);
     }
     return out;
 }

@@ -16,4 +16,14 @@ struct MeshVertex {
 /// shapes have more facets with `detailed` (for what is near or large on screen).
 std::vector<MeshVertex> BuildPrimitive(platform::PrimitiveShape shape, bool detailed = true);
 
+/// Triangles as distinct vertices and three indices per triangle.
+struct IndexedMesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<unsigned short> indices;
+};
+
+/// `triangles` (three vertices each) with every distinct vertex stored once, so a driver shades
+/// a shared corner once rather than once per triangle (the shapes have under 65536 vertices).
+IndexedMesh ShareVertices(const std::vector<MeshVertex>& triangles);
+
 }  // namespace render

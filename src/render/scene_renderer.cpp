@@ -63,15 +63,20 @@ SceneRenderer::SceneRenderer(platform::Engine& engine)
       billboard_(shaders::kBillboardVertex, shaders::kBillboardFragment, "billboard") {
     for (int i = 0; i < 12; ++i) {
         Batch& b = batches_[i];
-        auto verts = BuildPrimitive(static_cast<PrimitiveShape>(i / 2), i % 2 == 1);
-        b.vertexCount = static_cast<GLsizei>(verts.size());
+        IndexedMesh mesh =
+            ShareVertices(BuildPrimitive(static_cast<PrimitiveShape>(i / 2), i % 2 == 1));
+        b.indexCount = static_cast<GLsizei>(mesh.indices.size());
         b.vao = MakeVertexArray();
         b.mesh = MakeBuffer();
+        b.indices = MakeBuffer();
         b.instances = MakeBuffer();
         glBindVertexArray(b.vao.get());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices.get());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(unsigned short),
+                     mesh.indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, b.mesh.get());
-        glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(MeshVertex), verts.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(MeshVertex),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
         glEnableVertexAttribArray(1);
@@ -225,6 +230,10 @@ void SceneRenderer::Collect(const platform::Camera& camera) {
     static const platform::Material kSkin{"SkinTan"}, kGear{"Gear"};
     for (platform::FigureRenderer* f : engine_.FindObjectsOfType<platform::FigureRenderer>()) {
         if (!f->enabled() || !seen(*f)) continue;
+        // A figure under a tenth of the screen's height is drawn without the round joints
+        // between its limbs: a third of the shapes, and no difference a player can see.
+        const float distance = std::max(platform::Distance(f->transform().position(), eye_), 0.1f);
+        const bool small = f->height * lodScale_ / (2 * distance) < 0.1f;
         for (const platform::FigureSegment& s : platform::FigureSegments(*f)) {
             const platform::Material& m = s.skin == platform::FigureSkin::Outfit ? f->material
                                           : s.skin == platform::FigureSkin::Skin
@@ -233,11 +242,13 @@ void SceneRenderer::Collect(const platform::Camera& camera) {
             float d = s.radius * 2;
             Vec3 axis = s.b - s.a;
             float len = axis.Length();
-            Add(PrimitiveShape::Sphere, Trs(s.a, platform::Quat::Identity(), {d, d, d}), m,
-                f->color, f->castShadows);
+            if (len < 1e-4f || !small)
+                Add(PrimitiveShape::Sphere, Trs(s.a, platform::Quat::Identity(), {d, d, d}), m,
+                    f->color, f->castShadows);
             if (len < 1e-4f) continue;
-            Add(PrimitiveShape::Sphere, Trs(s.b, platform::Quat::Identity(), {d, d, d}), m,
-                f->color, f->castShadows);
+            if (!small)
+                Add(PrimitiveShape::Sphere, Trs(s.b, platform::Quat::Identity(), {d, d, d}), m,
+                    f->color, f->castShadows);
             Vec3 y = axis / len;
             Vec3 ref = std::fabs(y.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
             Vec3 x = platform::Cross(ref, y).Normalized();
@@ -277,7 +288,8 @@ void SceneRenderer::DrawBatches(bool shadowPass, bool blended) {
         glBindVertexArray(b.vao.get());
         glBindBuffer(GL_ARRAY_BUFFER, b.instances.get());
         glBufferData(GL_ARRAY_BUFFER, list.size() * sizeof(Instance), list.data(), GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.vertexCount, static_cast<GLsizei>(list.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(list.size()));
         stats_.drawCalls++;
         if (!shadowPass) stats_.instances += static_cast<int>(list.size());
     }
@@ -311,13 +323,18 @@ void SceneRenderer::RenderShadowMap(GLuint target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
-platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target) {
+platform::Camera* SceneRenderer::CameraOnScreen() const {
+    auto cameras = platform::Camera::allCameras(engine_);
+    return cameras.empty() ? nullptr : cameras.back();
+}
+
+platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
+                                      const platform::Rect* visible) {
     stats_ = {};
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     const platform::SceneLighting* l = platform::SceneLighting::Current(engine_);
     const platform::SceneLighting& light = l ? *l : DefaultLighting();
-    auto cameras = platform::Camera::allCameras(engine_);
-    platform::Camera* camera = cameras.empty() ? nullptr : cameras.back();
+    platform::Camera* camera = CameraOnScreen();
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -358,6 +375,14 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target) {
     if (shadowsThisFrame_) {
         RenderShadowMap(target);
         glViewport(0, 0, width, height);
+    }
+
+    if (visible) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::floor(visible->x)),
+                  static_cast<GLint>(std::floor(visible->y)),
+                  static_cast<GLsizei>(std::ceil(visible->width)),
+                  static_cast<GLsizei>(std::ceil(visible->height)));
     }
 
     Vec3 toSun = -light.sunDirection.Normalized();
@@ -414,6 +439,7 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target) {
     DrawEffects(*camera);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     return camera;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render_model/mesh_renderer.h"
+#include "platform/ui/rect.h"
 #include "render/gl.h"
 #include "render/mat4.h"
 
@@ -39,7 +40,12 @@ public:
 
     /// Draws into the bound framebuffer of `width` x `height` pixels; returns the camera drawn,
     /// or nullptr when no camera is on (the screen is then cleared to the sky's colour).
-    platform::Camera* Draw(int width, int height, GLuint target = 0);
+    /// Only the pixels inside `visible` (of the target) are drawn when it is given: the rest is
+    /// covered (by the scope's dark surround).
+    platform::Camera* Draw(int width, int height, GLuint target = 0,
+                           const platform::Rect* visible = nullptr);
+    /// The camera Draw shows: the enabled camera of the highest depth, or nullptr.
+    platform::Camera* CameraOnScreen() const;
     /// Shadows on or off (on by default).
     void SetShadows(bool on) { shadowsOn_ = on; }
     const SceneStats& stats() const { return stats_; }
@@ -58,8 +64,9 @@ private:
     struct Batch {
         VertexArray vao;
         Buffer mesh;
+        Buffer indices;
         Buffer instances;
-        GLsizei vertexCount = 0;
+        GLsizei indexCount = 0;
         std::vector<Instance> opaque, blended, casters;
     };
     void Collect(const platform::Camera& camera);

@@ -19,6 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
+#include "render/scene_shaders.h"
 #include "render/ui_shaders.h"
 
 namespace render {
@@ -41,6 +42,15 @@ int ShapeIndex(std::string_view shape) {
     return 6;  // none
 }
 
+// Texels per side of a baked icon.
+constexpr int kIconSize = 160;
+
+Program SpriteProgram(int kind) {
+    std::string source = "#define UI_KIND " + std::to_string(kind) + "\n";
+    source += shaders::kUiFragment;
+    return Program(shaders::kUiVertex, source, "ui");
+}
+
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -56,7 +66,7 @@ int IconIndex(std::string_view name) {
 UiRenderer::UiRenderer(platform::Engine& engine, TextRenderer& text)
     : engine_(engine),
       text_(text),
-      sprite_(shaders::kUiVertex, shaders::kUiFragment, "ui"),
+      sprites_{SpriteProgram(0), SpriteProgram(1), SpriteProgram(2)},
       glyph_(shaders::kGlyphVertex, shaders::kGlyphFragment, "glyph") {
     spriteVao_ = MakeVertexArray();
     spriteVbo_ = MakeBuffer();
@@ -83,6 +93,39 @@ UiRenderer::UiRenderer(platform::Engine& engine, TextRenderer& text)
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kGlyphFloats * sizeof(float),
                           reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
+    BakeIcons();
+}
+
+void UiRenderer::BakeIcons() {
+    const auto layers = static_cast<GLsizei>(platform::SpriteIconNames().size());
+    icons_ = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D_ARRAY, icons_.get());
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R16F, kIconSize, kIconSize, std::max(layers, 1), 0,
+                 GL_RED, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    std::string source = "#define UI_ICON_BAKE 1\n";
+    source += shaders::kUiFragment;
+    Program bake(shaders::kFullScreenVertex, source, "icon bake");
+    Framebuffer fbo = MakeFramebuffer();
+    VertexArray vao = MakeVertexArray();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+    glViewport(0, 0, kIconSize, kIconSize);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    bake.Use();
+    glUniform1f(bake.Uniform("uSize"), static_cast<float>(kIconSize));
+    glBindVertexArray(vao.get());
+    for (GLsizei layer = 0; layer < layers; ++layer) {
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, icons_.get(), 0, layer);
+        glUniform1i(bake.Uniform("uIcon"), layer);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
 void UiRenderer::Begin(int width, int height) {
@@ -91,6 +134,7 @@ void UiRenderer::Begin(int width, int height) {
     glyphVerts_.clear();
     commands_.clear();
     clipped_ = false;
+    surround_.reset();
 }
 
 void UiRenderer::SetClip(const Rect* clip) {
@@ -98,7 +142,7 @@ void UiRenderer::SetClip(const Rect* clip) {
     if (clip) clip_ = *clip;
 }
 
-void UiRenderer::Push(bool glyphs, size_t count) {
+void UiRenderer::Push(bool glyphs, size_t count, int kind) {
     auto& verts = glyphs ? glyphVerts_ : spriteVerts_;
     size_t floats = glyphs ? kGlyphFloats : kSpriteFloats;
     size_t first = verts.size() / floats - count;
@@ -108,12 +152,13 @@ void UiRenderer::Push(bool glyphs, size_t count) {
             last.clipped == clipped_ &&
             (!clipped_ || (last.clip.x == clip_.x && last.clip.y == clip_.y &&
                            last.clip.width == clip_.width && last.clip.height == clip_.height));
-        if (last.glyphs == glyphs && sameClip && last.first + last.count == first) {
+        if (last.glyphs == glyphs && last.kind == kind && sameClip &&
+            last.first + last.count == first) {
             last.count += count;
             return;
         }
     }
-    commands_.push_back({glyphs, clipped_, clip_, first, count});
+    commands_.push_back({glyphs, kind, clipped_, clip_, first, count});
 }
 
 void UiRenderer::Sprite(Rect r, const platform::SpriteDef& def, Color tint, float canvasScale,
@@ -156,7 +201,7 @@ void UiRenderer::Sprite(Rect r, const platform::SpriteDef& def, Color tint, floa
     vertex(x0, y0), vertex(x1, y0), vertex(x1, y1);
     vertex(x0, y0), vertex(x1, y1), vertex(x0, y1);
     stats_.quads++;
-    Push(false, 6);
+    Push(false, 6, shape == 5 ? 2 : (iconShows || fillMethod >= 0) ? 1 : 0);
 }
 
 void UiRenderer::Label(std::string_view text, Rect rect, int pixelSize, Color color,
@@ -186,6 +231,25 @@ void UiRenderer::End() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width_, height_);
+    if (surround_) {
+        const Rect& b = surround_->lens;
+        const int x0 = static_cast<int>(b.x), y0 = static_cast<int>(b.y);
+        const int x1 = static_cast<int>(std::ceil(b.x + b.width));
+        const int y1 = static_cast<int>(std::ceil(b.y + b.height));
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(surround_->color.r, surround_->color.g, surround_->color.b, 1);
+        const int parts[4][4] = {{0, 0, x0, height_},
+                                 {x1, 0, width_ - x1, height_},
+                                 {x0, 0, x1 - x0, y0},
+                                 {x0, y1, x1 - x0, height_ - y1}};
+        for (const auto& r : parts) {
+            if (r[2] <= 0 || r[3] <= 0) continue;
+            glScissor(r[0], r[1], r[2], r[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        surround_.reset();
+    }
     if (!spriteVerts_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_.get());
         glBufferData(GL_ARRAY_BUFFER, spriteVerts_.size() * sizeof(float), spriteVerts_.data(),
@@ -215,9 +279,16 @@ void UiRenderer::End() {
             glUniform1i(glyph_.Uniform("uAtlas"), 0);
             glBindVertexArray(glyphVao_.get());
         } else {
-            sprite_.Use();
-            glUniform2f(sprite_.Uniform("uScreen"), static_cast<float>(width_),
+            const Program& sprite = sprites_[c.kind];
+            sprite.Use();
+            glUniform2f(sprite.Uniform("uScreen"), static_cast<float>(width_),
                         static_cast<float>(height_));
+            if (c.kind == 1) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D_ARRAY, icons_.get());
+                glUniform1i(sprite.Uniform("uIcons"), 1);
+                glActiveTexture(GL_TEXTURE0);
+            }
             glBindVertexArray(spriteVao_.get());
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
@@ -229,6 +300,21 @@ void UiRenderer::End() {
     commands_.clear();
     spriteVerts_.clear();
     glyphVerts_.clear();
+}
+
+std::optional<Rect> UiRenderer::ScopeLensBox(const platform::Camera* camera, int width,
+                                             int height) {
+    if (!camera) return std::nullopt;
+    auto* scope = camera->gameObject().GetComponent<platform::ScopeOverlay>();
+    if (!scope || !scope->enabled()) return std::nullopt;
+    // As the scope's shader draws it: the lens's radius is its share of the screen's height,
+    // the surround opaque from 3 pixels beyond it.
+    const float radius = height * (scope->lensRadius > 0 ? scope->lensRadius : 0.46f) + 4;
+    const float cx = width * 0.5f, cy = height * 0.5f;
+    const float x0 = std::max(0.f, cx - radius), y0 = std::max(0.f, cy - radius);
+    const float x1 = std::min(static_cast<float>(width), cx + radius);
+    const float y1 = std::min(static_cast<float>(height), cy + radius);
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
 void UiRenderer::Draw(int width, int height, const platform::Camera* camera) {
@@ -245,12 +331,20 @@ void UiRenderer::Draw(int width, int height, const platform::Camera* camera) {
             Sprite({0, 0, static_cast<float>(width), static_cast<float>(height)}, def,
                    {1, 1, 1, 1});
             // Reticle colour and lens size travel in the top colour and the spare slot.
+            // The quad covers only the square around the lens; the opaque surround is cleared
+            // to the ring's colour, which costs a software rasteriser nearly nothing.
+            const Rect box = *ScopeLensBox(camera, width, height);
+            const float cx = width * 0.5f, cy = height * 0.5f;
             float* v = spriteVerts_.data() + spriteVerts_.size() - 6 * kSpriteFloats;
             for (int i = 0; i < 6; ++i, v += kSpriteFloats) {
+                v[2] = std::clamp(v[2], box.x - cx, box.x + box.width - cx);
+                v[3] = std::clamp(v[3], box.y - cy, box.y + box.height - cy);
+                v[0] = cx + v[2], v[1] = cy + v[3];
                 v[6] = scope->reticleColor.r, v[7] = scope->reticleColor.g;
                 v[8] = scope->reticleColor.b, v[9] = scope->reticleColor.a;
                 v[29] = scope->lensRadius;
             }
+            surround_ = Surround{box, scope->ringColor};
         }
     }
     auto buildStart = std::chrono::steady_clock::now();

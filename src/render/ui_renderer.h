@@ -3,7 +3,9 @@
 // states), the on-screen markers, and any surface the front-end adds on top (test ads).
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +37,10 @@ public:
 
     /// Draws over the bound framebuffer; `camera` is the camera on screen (for its scope).
     void Draw(int width, int height, const platform::Camera* camera);
+    /// Window pixels that show through the scope of `camera` (a square around its lens; the
+    /// scope's surround is opaque), or nullopt when no scope is up.
+    static std::optional<platform::Rect> ScopeLensBox(const platform::Camera* camera, int width,
+                                                      int height);
     const UiStats& stats() const { return stats_; }
 
     // Drawing primitives for overlays added by the front-end (screen pixels, origin bottom-left).
@@ -50,17 +56,29 @@ public:
 private:
     struct Command {
         bool glyphs;
+        int kind;  // sprites: which of `sprites_` draws them
         bool clipped;
         platform::Rect clip;
         size_t first, count;  // vertices
     };
-    void Push(bool glyphs, size_t count);
+    void Push(bool glyphs, size_t count, int kind = 0);
     void DrawCanvases();
     void DrawMarkers();
+    /// Draws every icon's distance once into the layers of `icons_`.
+    void BakeIcons();
 
     platform::Engine& engine_;
     TextRenderer& text_;
-    Program sprite_, glyph_;
+    /// The sprite shader for plain shapes, for shapes with icons or fills, and for the scope.
+    std::array<Program, 3> sprites_;
+    Program glyph_;
+    Texture icons_;
+    /// The scope's opaque surround outside the square around its lens, cleared by End.
+    struct Surround {
+        platform::Rect lens;
+        platform::Color color;
+    };
+    std::optional<Surround> surround_;
     VertexArray spriteVao_, glyphVao_;
     Buffer spriteVbo_, glyphVbo_;
     std::vector<float> spriteVerts_, glyphVerts_;

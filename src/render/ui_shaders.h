@@ -26,11 +26,19 @@ void main() {
 }
 )";
 
+// Compiled three times (UI_KIND 0: shapes; 1: shapes with icons and fills; 2: the scope), since a
+// software rasteriser pays for every branch of a shader at every pixel. The icons' distances are
+// baked once into a texture array (UI_ICON_BAKE, one layer per icon, kIconExtent icon units
+// from the centre to each side), so an icon's pixel reads one texel.
 inline constexpr const char* kUiFragment = R"(
+const float kIconExtent = 1.25;
+out vec4 fragColor;
+#ifndef UI_ICON_BAKE
 in vec2 vLocal;
 flat in vec2 vHalf;
 flat in vec4 vTop, vBottom, vBorder, vIconColor, vShape, vExtra, vFill;
-out vec4 fragColor;
+uniform sampler2DArray uIcons;
+#endif
 
 float sdBox(vec2 p, vec2 b, float r) { vec2 q = abs(p) - b + r; return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r; }
 float sdSeg(vec2 p, vec2 a, vec2 b) { vec2 pa = p - a, ba = b - a; float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0); return length(pa - ba * h); }
@@ -62,6 +70,7 @@ float sdHeart(vec2 p) {
 }
 float ring(vec2 p, float r, float w) { return abs(length(p) - r) - w; }
 
+#ifdef UI_ICON_BAKE
 // Icons in -1..1 (y up); negative inside.
 float icon(int id, vec2 p) {
     if (id == 0) return sdTri(p, vec2(-0.55, -0.75), vec2(-0.55, 0.75), vec2(0.75, 0.0)) - 0.06;            // play
@@ -126,6 +135,14 @@ float icon(int id, vec2 p) {
     return 1.0;
 }
 
+uniform int uIcon;
+uniform float uSize;
+void main() {
+    vec2 q = (gl_FragCoord.xy / uSize * 2.0 - 1.0) * kIconExtent;
+    fragColor = vec4(icon(uIcon, q), 0.0, 0.0, 1.0);
+}
+#else
+
 float coverage(float d) { return clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0); }
 
 void main() {
@@ -136,6 +153,7 @@ void main() {
     int iconId = int(vShape.w + 0.5) - 1;
     float minHalf = min(h.x, h.y);
 
+#if UI_KIND == 1
     // Fills: draw only the filled part.
     if (vFill.x > -0.5) {
         int method = int(vFill.x + 0.5), origin = int(vFill.y + 0.5);
@@ -151,6 +169,7 @@ void main() {
             if (a > amount) discard;
         }
     }
+#endif
 
     float d;
     if (shape == 0) d = sdBox(p, h, 0.0);
@@ -161,7 +180,8 @@ void main() {
     else d = -1.0;
 
     vec4 color = vec4(0.0);
-    if (shape == 5) {  // the scope: dark around a round lens, crosshair and mil marks
+#if UI_KIND == 2
+    {  // the scope: dark around a round lens, crosshair and mil marks
         float lens = vExtra.w > 0.0 ? vExtra.w : 0.46;
         float R = 2.0 * h.y * lens;
         float r = length(p);
@@ -178,15 +198,12 @@ void main() {
             float post = ((abs(p.y) < thick && abs(p.x) > R * 0.55) || (abs(p.x) < thick && abs(p.y) > R * 0.55 && p.y < 0.0) ||
                           (abs(p.x) < thick && p.y > R * 0.55)) ? 1.0 : 0.0;
             float cross_ = max(max(lx, ly) * step(gap, max(abs(p.x), abs(p.y))), post);
-            float marks = 0.0;
-            if (vIconColor.a > 0.5) {
-                float step_ = R * 0.09;
-                for (int i = 1; i <= 5; ++i) {
-                    float s = step_ * float(i);
-                    marks = max(marks, (abs(abs(p.x) - s) < thin * 1.5 && abs(p.y) < R * 0.025) ? 1.0 : 0.0);
-                    marks = max(marks, (abs(abs(p.y) - s) < thin * 1.5 && abs(p.x) < R * 0.025) ? 1.0 : 0.0);
-                }
-            }
+            // Mil marks: five each way along both lines, at the nearest whole step.
+            float step_ = R * 0.09;
+            vec2 ap = abs(p);
+            vec2 k = clamp(floor(ap / step_ + 0.5), 1.0, 5.0) * step_;
+            vec2 nearMark = step(abs(ap - k), vec2(thin * 1.5)) * step(ap.yx, vec2(R * 0.025));
+            float marks = max(nearMark.x, nearMark.y) * step(0.5, vIconColor.a);
             vec4 ret = vec4(vTop.rgb, vTop.a);
             color = mix(color, ret, max(cross_, marks) * ret.a);
             float dot_ = coverage(r - max(2.5, R * 0.012));
@@ -195,7 +212,7 @@ void main() {
         fragColor = color;
         return;
     }
-
+#else
     if (shape <= 4) {
         float t = clamp(0.5 - p.y / (2.0 * h.y), 0.0, 1.0);  // 0 top .. 1 bottom
         vec4 fill = mix(vTop, vBottom, t);
@@ -221,10 +238,14 @@ void main() {
             color.a = color.a + sh * (1.0 - color.a);
         }
     }
+#if UI_KIND == 1
     if (iconId >= 0 && vExtra.x > 0.0) {
         float s = minHalf * vExtra.x;
         vec2 q = p / s;
-        float di = icon(iconId, q) * s;
+        // Beyond the baked square, the distance to its edge is added.
+        vec2 qc = clamp(q, -kIconExtent, kIconExtent);
+        float baked = texture(uIcons, vec3(qc / (2.0 * kIconExtent) + 0.5, float(iconId))).r;
+        float di = (baked + length(q - qc)) * s;
         float ci = coverage(di);
         vec4 ic = vIconColor;
         if (iconId == 5) {  // coin: gold with a rim and a shine
@@ -240,9 +261,12 @@ void main() {
         color = mix(under, vec4(ic.rgb, 1.0), ci * ic.a);
         color.a = max(under.a, ci * ic.a);
     }
+#endif
+#endif
     if (color.a < 0.003) discard;
     fragColor = color;
 }
+#endif
 )";
 
 inline constexpr const char* kGlyphVertex = R"(
