@@ -116,9 +116,19 @@ FrontEnd::~FrontEnd() {
 }
 
 void FrontEnd::Resized() {
+    const int oldW = width_, oldH = height_;
     SDL_GL_GetDrawableSize(sdl_->window, &width_, &height_);
     width_ = std::max(width_, 1), height_ = std::max(height_, 1);
     engine_.Module<platform::Screen>().SetResolution(width_, height_);
+    if (oldW > 0 && (width_ != oldW || height_ != oldH)) {
+        // The driver takes the window's new size at a swap: one cleared frame is shown at once,
+        // so the next frame is drawn whole at the new size.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(sdl_->window);
+    }
 }
 
 bool FrontEnd::PumpEvents() {

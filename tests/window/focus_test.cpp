@@ -133,13 +133,7 @@ TEST_F(WindowFocus, AResizedWindowIsTheOneScreenSizeAndIsDrawnWhole) {
         window, *engine, [&] { return screen.width() == 480; }, 5))
         << "the resize did not reach the game";
     EXPECT_EQ(screen.height(), 270);
-    // A few frames as the loop runs them: the driver takes the new size at a swap.
-    for (int i = 0; i < 3; ++i) {
-        window.PumpEvents();
-        engine->Tick(1.0 / 60.0);
-        window.Draw();
-        window.Present();
-    }
+    // The very first frame after the resize is drawn at the new size.
     engine->Tick(1.0 / 60.0);
     window.Draw();
     render::Image frame = window.ReadFrame();
