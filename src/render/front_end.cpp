@@ -86,6 +86,7 @@ FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
     text_ =
         fonts && *fonts ? std::make_unique<TextRenderer>(fonts) : std::make_unique<TextRenderer>();
     scene_ = std::make_unique<SceneRenderer>(engine_);
+    scene_->SetShadowMapEveryOtherFrame(software);
     ui_ = std::make_unique<UiRenderer>(engine_, *text_);
     ads_ = std::make_unique<AdOverlay>(engine_);
     if (options.sound) audio_ = std::make_unique<AudioOutput>(engine_);

@@ -200,7 +200,7 @@ void SceneRenderer::Add(PrimitiveShape shape, const Mat4& world, const platform:
         (in.color[3] < 0.999f ? b.blended : b.opaque).push_back(in);
     else
         stats_.culled++;
-    if (castShadows && in.color[3] > 0.5f && shadowsThisFrame_ &&
+    if (castShadows && in.color[3] > 0.5f && castersThisFrame_ &&
         shadowFrustum_.MayContain(centre, bound))
         coarse.casters.push_back(in);
 }
@@ -360,7 +360,11 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
     lodScale_ = 1.f / std::tan(std::max(camera->fieldOfView, 1.f) * 3.14159265f / 360.f);
     auto prepareStart = std::chrono::steady_clock::now();
     shadowsThisFrame_ = shadowsOn_ && light.shadows;
-    if (shadowsThisFrame_) {
+    castersThisFrame_ = shadowsThisFrame_ && (!shadowEveryOther_ || !shadowMapValid_ ||
+                                              camera != shadowCamera_ || ++shadowAge_ >= 2);
+    if (castersThisFrame_) {
+        shadowAge_ = 0;
+        shadowCamera_ = camera;
         // Shadows around what the camera looks at: near the player, or far off through a scope.
         float reach = std::clamp(35.f * 60.f / std::max(camera->fieldOfView, 1.f), 30.f, 160.f);
         shadowViewProj_ = ShadowViewProj(eye + forward * reach);
@@ -372,10 +376,11 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
     stats_.prepareMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart)
             .count();
-    if (shadowsThisFrame_) {
+    if (castersThisFrame_) {
         RenderShadowMap(target);
         glViewport(0, 0, width, height);
     }
+    shadowMapValid_ = shadowsThisFrame_;
 
     if (visible) {
         glEnable(GL_SCISSOR_TEST);

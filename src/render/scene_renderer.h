@@ -48,6 +48,9 @@ public:
     platform::Camera* CameraOnScreen() const;
     /// Shadows on or off (on by default).
     void SetShadows(bool on) { shadowsOn_ = on; }
+    /// Redraw the shadow map only every second frame (the one before, with the sun's view it was
+    /// drawn with, serves between), for a software rasteriser; a change of camera redraws it.
+    void SetShadowMapEveryOtherFrame(bool on) { shadowEveryOther_ = on; }
     const SceneStats& stats() const { return stats_; }
     /// View-projection of the last drawn camera.
     const Mat4& viewProj() const { return viewProj_; }
@@ -97,6 +100,12 @@ private:
     int shadowSize_ = 1024;
     bool shadowsOn_ = true;
     bool shadowsThisFrame_ = false;
+    /// The shadow map is drawn this frame (so shadow casters are gathered).
+    bool castersThisFrame_ = false;
+    bool shadowEveryOther_ = false;
+    bool shadowMapValid_ = false;
+    int shadowAge_ = 0;  // frames since the shadow map was drawn
+    const platform::Camera* shadowCamera_ = nullptr;
     Mat4 viewProj_ = Mat4::Identity();
     Mat4 shadowViewProj_ = Mat4::Identity();
     Frustum viewFrustum_{Mat4::Identity()}, shadowFrustum_{Mat4::Identity()};

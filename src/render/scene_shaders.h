@@ -252,7 +252,8 @@ void main() {
     vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(up, 0.0, 1.0), 0.55));
     sky = mix(uFogColor, sky, smoothstep(-0.02, 0.08, up));
     float sun = max(dot(dir, uSunDir), 0.0);
-    sky += uSunColor * (pow(sun, 900.0) * 2.5 + pow(sun, 12.0) * 0.18);
+    // exp2 of a line in the cosine stands in for its powers (the disc and the glow).
+    sky += uSunColor * (exp2((sun - 1.0) * 1298.4) * 2.5 + exp2((sun - 1.0) * 17.31) * 0.18);
     fragColor = vec4(sky, 1.0);
 }
 )";

@@ -66,7 +66,7 @@ int IconIndex(std::string_view name) {
 UiRenderer::UiRenderer(platform::Engine& engine, TextRenderer& text)
     : engine_(engine),
       text_(text),
-      sprites_{SpriteProgram(0), SpriteProgram(1), SpriteProgram(2)},
+      sprites_{SpriteProgram(0), SpriteProgram(1), SpriteProgram(2), SpriteProgram(3)},
       glyph_(shaders::kGlyphVertex, shaders::kGlyphFragment, "glyph") {
     spriteVao_ = MakeVertexArray();
     spriteVbo_ = MakeBuffer();
@@ -172,8 +172,13 @@ void UiRenderer::Sprite(Rect r, const platform::SpriteDef& def, Color tint, floa
         return;
     float halfW = r.width * 0.5f, halfH = r.height * 0.5f;
     float minHalf = std::min(halfW, halfH);
-    // Shadows spill outside the rectangle.
-    float pad = def.shadow ? minHalf * 0.3f + 6 : 1;
+    // A large rectangle of one colour (a dim backdrop) needs no distance field: a software
+    // rasteriser pays for that shader at every pixel.
+    const bool flat = shape == 0 && !iconShows && fillMethod < 0 && !def.shadow && !def.gloss &&
+                      (def.borderWidth <= 0 || def.border.a <= 0) && def.top == def.bottom &&
+                      r.width * r.height >= 128.f * 128.f;
+    // Shadows spill outside the rectangle; the others' edges are smoothed across a pixel.
+    float pad = def.shadow ? minHalf * 0.3f + 6 : flat ? 0 : 1;
     Color top = Mul(def.top, tint), bottom = Mul(def.bottom, tint);
     Color border = Mul(def.border, {1, 1, 1, tint.a});
     Color icon = Mul(def.iconColor, {tint.r, tint.g, tint.b, tint.a});
@@ -201,7 +206,7 @@ void UiRenderer::Sprite(Rect r, const platform::SpriteDef& def, Color tint, floa
     vertex(x0, y0), vertex(x1, y0), vertex(x1, y1);
     vertex(x0, y0), vertex(x1, y1), vertex(x0, y1);
     stats_.quads++;
-    Push(false, 6, shape == 5 ? 2 : (iconShows || fillMethod >= 0) ? 1 : 0);
+    Push(false, 6, shape == 5 ? 2 : (iconShows || fillMethod >= 0) ? 1 : flat ? 3 : 0);
 }
 
 void UiRenderer::Label(std::string_view text, Rect rect, int pixelSize, Color color,

@@ -69,8 +69,9 @@ private:
 
     platform::Engine& engine_;
     TextRenderer& text_;
-    /// The sprite shader for plain shapes, for shapes with icons or fills, and for the scope.
-    std::array<Program, 3> sprites_;
+    /// The sprite shader for plain shapes, for shapes with icons or fills, for the scope, and for
+    /// large plain rectangles of one colour.
+    std::array<Program, 4> sprites_;
     Program glyph_;
     Texture icons_;
     /// The scope's opaque surround outside the square around its lens, cleared by End.

@@ -26,7 +26,8 @@ void main() {
 }
 )";
 
-// Compiled three times (UI_KIND 0: shapes; 1: shapes with icons and fills; 2: the scope), since a
+// Compiled four times (UI_KIND 0: shapes; 1: shapes with icons and fills; 2: the scope; 3: large
+// plain rectangles of one colour), since a
 // software rasteriser pays for every branch of a shader at every pixel. The icons' distances are
 // baked once into a texture array (UI_ICON_BAKE, one layer per icon, kIconExtent icon units
 // from the centre to each side), so an icon's pixel reads one texel.
@@ -146,6 +147,10 @@ void main() {
 float coverage(float d) { return clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0); }
 
 void main() {
+#if UI_KIND == 3
+    fragColor = vTop;  // a large plain rectangle: one colour, no edges to smooth
+    return;
+#endif
     vec2 p = vLocal;
     vec2 h = vHalf;
     int shape = int(vShape.x + 0.5);
