@@ -21,8 +21,13 @@ std::optional<PerkOffers> ReadPerkOffers(const std::filesystem::path& file,
                                          std::vector<platform::ContentIssue>& issues) {
     auto doc = platform::ReadJsonFile(file, issues);
     if (!doc) return std::nullopt;
+    return ParsePerkOffers(*doc, file.string(), issues);
+}
+
+std::optional<PerkOffers> ParsePerkOffers(const nlohmann::json& doc, const std::string& file,
+                                          std::vector<platform::ContentIssue>& issues) {
     const size_t before = issues.size();
-    platform::ContentNode root(*doc, file.string(), issues);
+    platform::ContentNode root(doc, file, issues);
     if (!root.Object({"offers", "rewarded"})) return std::nullopt;
     PerkOffers offers;
     for (const platform::ContentNode& entry : root.List("offers")) {

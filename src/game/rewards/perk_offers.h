@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine_module.h"
@@ -41,6 +44,9 @@ std::filesystem::path PerkOffersPath(const std::filesystem::path& contentDir);
 /// Reads a perk-offer file; every problem goes to `issues` (nullopt when it is unusable).
 std::optional<PerkOffers> ReadPerkOffers(const std::filesystem::path& file,
                                          std::vector<platform::ContentIssue>& issues);
+/// ReadPerkOffers on a parsed document of file `file`.
+std::optional<PerkOffers> ParsePerkOffers(const nlohmann::json& doc, const std::string& file,
+                                          std::vector<platform::ContentIssue>& issues);
 
 /// The run's perk offers, read once on first use.
 class PerkOfferTable : public platform::EngineModule {

@@ -158,20 +158,28 @@ std::filesystem::path RewardsPath(const std::filesystem::path& contentDir, std::
     return contentDir / "rewards" / (std::string(name) + ".json");
 }
 
+DailyRewardTable ParseDailyRewards(const nlohmann::json& doc, const std::string& file,
+                                   std::vector<platform::ContentIssue>& issues) {
+    return ReadDaily(ContentNode(doc, file, issues));
+}
+
+ChestAndKeyRewards ParseChestAndKeyRewards(const nlohmann::json& doc, const std::string& file,
+                                           std::vector<platform::ContentIssue>& issues) {
+    return ReadChest(ContentNode(doc, file, issues));
+}
+
 std::optional<DailyRewardTable> ReadDailyRewards(const std::filesystem::path& file,
                                                  std::vector<platform::ContentIssue>& issues) {
     auto doc = platform::ReadJsonFile(file, issues);
     if (!doc) return std::nullopt;
-    ContentNode root(*doc, file.string(), issues);
-    return ReadDaily(root);
+    return ParseDailyRewards(*doc, file.string(), issues);
 }
 
 std::optional<ChestAndKeyRewards> ReadChestAndKeyRewards(
     const std::filesystem::path& file, std::vector<platform::ContentIssue>& issues) {
     auto doc = platform::ReadJsonFile(file, issues);
     if (!doc) return std::nullopt;
-    ContentNode root(*doc, file.string(), issues);
-    return ReadChest(root);
+    return ParseChestAndKeyRewards(*doc, file.string(), issues);
 }
 
 RewardTables& RewardTables::Of(platform::Engine& engine) {

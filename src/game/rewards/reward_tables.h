@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/rewards/reward_types.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine_module.h"
@@ -87,6 +89,12 @@ std::optional<DailyRewardTable> ReadDailyRewards(const std::filesystem::path& fi
                                                  std::vector<platform::ContentIssue>& issues);
 std::optional<ChestAndKeyRewards> ReadChestAndKeyRewards(
     const std::filesystem::path& file, std::vector<platform::ContentIssue>& issues);
+/// The readers above on a parsed document of file `file`; the result is usable whenever
+/// `issues` stays empty.
+DailyRewardTable ParseDailyRewards(const nlohmann::json& doc, const std::string& file,
+                                   std::vector<platform::ContentIssue>& issues);
+ChestAndKeyRewards ParseChestAndKeyRewards(const nlohmann::json& doc, const std::string& file,
+                                           std::vector<platform::ContentIssue>& issues);
 
 /// The run's reward files, each read once on first use.
 class RewardTables : public platform::EngineModule {
