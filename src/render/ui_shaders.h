@@ -176,13 +176,13 @@ void main() {
     }
 #endif
 
-    float d;
-    if (shape == 0) d = sdBox(p, h, 0.0);
-    else if (shape == 1) d = sdBox(p, h, min(radius, minHalf));
-    else if (shape == 2) d = length(p) - minHalf;
-    else if (shape == 3) d = ring(p, minHalf * 0.8, minHalf * 0.2);
-    else if (shape == 4) d = sdBox(p, h, minHalf);
-    else d = -1.0;
+    // Every shape from one rounded box (a circle is a square rounded all the way, a ring the
+    // circle's band), so a pixel evaluates one distance, not one per shape.
+    bool isRound = shape == 2 || shape == 3;
+    float corner = shape == 0 ? 0.0 : shape == 1 ? min(radius, minHalf) : minHalf;
+    float d = sdBox(p, isRound ? vec2(minHalf) : h, corner);
+    if (shape == 3) d = abs(d + minHalf * 0.2) - minHalf * 0.2;
+    if (shape > 4) d = -1.0;
 
     vec4 color = vec4(0.0);
 #if UI_KIND == 2
@@ -234,10 +234,9 @@ void main() {
             color.a = max(color.a, mixB);
         }
         if (vExtra.z > 0.5) {  // soft drop shadow
-            float ds;
             vec2 q = p - vec2(0.0, -minHalf * 0.08 - 2.0);
-            if (shape == 2) ds = length(q) - minHalf; else if (shape == 4) ds = sdBox(q, h, minHalf);
-            else ds = sdBox(q, h, shape == 1 ? min(radius, minHalf) : 0.0);
+            float ds = sdBox(q, shape == 2 ? vec2(minHalf) : h,
+                             shape == 2 || shape == 4 ? minHalf : shape == 1 ? min(radius, minHalf) : 0.0);
             float sh = (1.0 - smoothstep(-2.0, minHalf * 0.18 + 4.0, ds)) * 0.45 * vTop.a;
             color.rgb = color.rgb * color.a / max(color.a + sh * (1.0 - color.a), 1e-4);
             color.a = color.a + sh * (1.0 - color.a);
