@@ -455,7 +455,9 @@ void PhysicsScene::PlaceStandalone(Collider& c, const WorldPose& pose) {
     flags |= l.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
-    if (l.body) o.forceActivationState(DISABLE_DEACTIVATION);
+    // A static collider sleeps: the step then neither sweeps its bounds (SyncStandalone updates
+    // them when it moves) nor tests it against the other static ones.
+    o.forceActivationState(l.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     o.setWorldTransform(MakeBtTransform(
         pose.position + pose.rotation * Scale(pose.scale, c.center()), pose.rotation));
     o.setInterpolationWorldTransform(o.getWorldTransform());
