@@ -39,21 +39,6 @@ Engine::~Engine() {
     }
 }
 
-void Engine::ModuleTable::Set(const void* key, EngineModule* module) {
-    if ((used_ + 1) * 2 > slots_.size()) {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        used_ = 0;
-        for (const Slot& s : old)
-            if (s.key) Set(s.key, s.module);
-    }
-    const size_t mask = slots_.size() - 1;
-    size_t i = Hash(key) & mask;
-    while (slots_[i].key && slots_[i].key != key)
-        i = (i + 1) & mask;
-    if (!slots_[i].key) ++used_;
-    slots_[i] = {key, module};
-}
 
 bool Engine::Shutdown() {
     if (shuttingDown_) return true;

@@ -33,6 +33,7 @@
 
 #include "platform/core/guarded_call.h"
 #include "platform/core/log.h"
+#include "platform/core/pointer_table.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/engine/component_registry.h"
@@ -206,37 +207,13 @@ private:
     bool destroyPending_ = false;
     bool needsCompact_ = false;
     std::vector<std::function<void()>> endOfFrame_;
-    /// Modules by their type's key (TypeKey): open addressing over the keys' addresses, so a
-    /// lookup (many per frame) hashes no type name. A module gone reads as nullptr.
-    class ModuleTable {
-    public:
-        EngineModule* Find(const void* key) const {
-            if (slots_.empty()) return nullptr;
-            const size_t mask = slots_.size() - 1;
-            for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-                if (slots_[i].key == key) return slots_[i].module;
-                if (!slots_[i].key) return nullptr;
-            }
-        }
-        void Set(const void* key, EngineModule* module);
-
-    private:
-        static size_t Hash(const void* key) {
-            return static_cast<size_t>(
-                (reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 32);
-        }
-        struct Slot {
-            const void* key = nullptr;
-            EngineModule* module = nullptr;
-        };
-        std::vector<Slot> slots_;  // a power of two long, at most half full
-        size_t used_ = 0;
-    };
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::vector<const void*> moduleKeys_;  // modules_[i] is the module of type moduleKeys_[i]
     /// The modules that take part in the frame's phases (override OnPhase), in creation order.
     std::vector<EngineModule*> phaseModules_;
-    ModuleTable moduleIndex_;
+    /// Modules by their type's key (TypeKey), so a lookup (many per frame) hashes no type name.
+    /// A module gone reads as nullptr.
+    PointerTable<EngineModule*> moduleIndex_;
     uint64_t nextObjectId_ = 1;
     SceneHandle activeScene_;
     double fixedAccumulator_ = 0;
@@ -265,7 +242,8 @@ M& Engine::Module() {
 
 template <class M>
 M* Engine::FindModule() const {
-    return static_cast<M*>(moduleIndex_.Find(TypeKey<M>()));
+    EngineModule* const* m = moduleIndex_.Find(TypeKey<M>());
+    return m ? static_cast<M*>(*m) : nullptr;
 }
 
 template <class T>

@@ -61,14 +61,13 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Moved();
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
     world = world.Normalized();
-    localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
-    Moved();
+    Assign(localRotation_,
+           parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world);
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {

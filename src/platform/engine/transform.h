@@ -7,6 +7,7 @@
 // a fresh walk would give, bit for bit.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -28,24 +29,12 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        Moved();
-    }
-    void SetLocalRotation(Quat q) {
-        localRotation_ = q.Normalized();
-        Moved();
-    }
-    void SetLocalScale(Vec3 s) {
-        localScale_ = s;
-        Moved();
-    }
+    void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
+    void SetLocalRotation(Quat q) { Assign(localRotation_, q.Normalized()); }
+    void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
     /// Local Euler angles in degrees.
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) {
-        localRotation_ = Quat::Euler(degrees);
-        Moved();
-    }
+    void SetLocalEulerAngles(Vec3 degrees) { Assign(localRotation_, Quat::Euler(degrees)); }
 
     /// World position, metres.
     Vec3 position() const { return World().position; }
@@ -75,8 +64,7 @@ public:
 
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(Vec3 eulerDegrees) {
-        localRotation_ = (localRotation_ * Quat::Euler(eulerDegrees)).Normalized();
-        Moved();
+        Assign(localRotation_, (localRotation_ * Quat::Euler(eulerDegrees)).Normalized());
     }
     /// Turns so that forward points at `target`.
     void LookAt(Vec3 target, Vec3 up = Vec3::Up());
@@ -114,6 +102,14 @@ private:
         if (worldKept_) ForgetWorld();
     }
     void ForgetWorld();
+    /// Sets a local value; the world values below are kept when its bits stay the same (an
+    /// object put where it already is, every frame).
+    template <class V>
+    void Assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        Moved();
+    }
 
     GameObject* owner_;
     Vec3 localPosition_;

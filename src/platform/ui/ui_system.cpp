@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/camera/screen.h"
+#include "platform/core/pointer_table.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -30,11 +31,10 @@ enum class Kind : uint8_t { Rect, Group, Mask, Graphic, Fitter, Layout, Scroll, 
 /// What each component type is to the walks, learnt once per type: the walks visit every UI
 /// object several times a frame, and a cast per component and visit adds up.
 struct ComponentKinds {
-    std::vector<std::pair<const ComponentType*, Kind>> known;
+    PointerTable<Kind> known;
     Kind Of(const Component& c) {
         const ComponentType* type = &c.type();
-        for (auto& [t, k] : known)
-            if (t == type) return k;
+        if (const Kind* known_kind = known.Find(type)) return *known_kind;
         Kind k = Kind::Other;
         if (dynamic_cast<const RectTransform*>(&c))
             k = Kind::Rect;
@@ -50,7 +50,7 @@ struct ComponentKinds {
             k = Kind::Layout;
         else if (dynamic_cast<const ScrollRect*>(&c))
             k = Kind::Scroll;
-        known.emplace_back(type, k);
+        known.Set(type, k);
         return k;
     }
 };
