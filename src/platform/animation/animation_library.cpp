@@ -378,21 +378,22 @@ const AnimatorControllerData& AnimationLibrary::Controller(std::string_view name
 }
 
 const AnimationClipData* AnimationLibrary::FindClip(std::string_view name) {
-    bool known = clips_.count(name) > 0;
+    // Asked for every playing state each frame: a known name (or a known failure) answers at once.
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second.value.get();
     try {
         return &Clip(name);
     } catch (const ContentError& e) {
-        if (!known) engine().log().Error(e.what());
+        engine().log().Error(e.what());  // once: the failure is known from now on
         return nullptr;
     }
 }
 
 const AnimatorControllerData* AnimationLibrary::FindController(std::string_view name) {
-    bool known = controllers_.count(name) > 0;
+    if (auto it = controllers_.find(name); it != controllers_.end()) return it->second.value.get();
     try {
         return &Controller(name);
     } catch (const ContentError& e) {
-        if (!known) engine().log().Error(e.what());
+        engine().log().Error(e.what());
         return nullptr;
     }
 }

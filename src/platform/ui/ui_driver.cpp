@@ -228,11 +228,16 @@ bool UiDriver::IsShown(Engine& engine, std::string_view path) {
 
 std::vector<std::string> UiDriver::ClickableButtons(Engine& engine) {
     std::vector<std::string> out;
+    // A button drawn with several graphics (frame, label, icon) is judged once: the answer
+    // depends on the button alone.
+    std::vector<const Button*> judged;
     UiSystem& ui = engine.Module<UiSystem>();
     for (const UiDrawItem& item : ui.DrawList()) {
         for (const Transform* t = &item.graphic->transform(); t; t = t->parent()) {
             auto* button = t->gameObject().GetComponent<Button>();
             if (!button) continue;
+            if (std::find(judged.begin(), judged.end(), button) != judged.end()) break;
+            judged.push_back(button);
             std::string path = ObjectPath(button->gameObject());
             if (std::find(out.begin(), out.end(), path) != out.end()) break;
             GameObject* object = nullptr;
