@@ -3,9 +3,9 @@
 //
 // The run plays from a fresh install in `<data-dir>/monkey/seed-<N>/data/`. A broken invariant
 // stops it: the seed, the frame and the last 50 moves and input events are printed. Every run's
-// touches are written as a touch script from the launch (`replay.json` beside the run's data),
-// and the `sim` command line that replays it is printed (the background spells as
-// --pause-at/--resume-at; the phone's back key, which nothing in the game answers, is left out).
+// touches and back-key presses are written as a touch script from the launch (`replay.json`
+// beside the run's data), and the `sim` command line that replays it is printed (the background
+// spells as --pause-at/--resume-at).
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -30,7 +30,7 @@ int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options) {
     plan.dataDir = folder / "data";
     const game::autoplay::MonkeyOutcome o = game::autoplay::RunMonkey(plan);
     // The whole run, replayable from the launch, whatever its end.
-    std::string script = game::autoplay::TouchScriptJson(o.touches);
+    std::string script = game::autoplay::TouchScriptJson(o.touches, o.keys);
     script.insert(1, "\n  \"from\": \"launch\",");
     const std::filesystem::path replay = folder / "replay.json";
     std::ofstream(replay, std::ios::binary | std::ios::trunc) << script;

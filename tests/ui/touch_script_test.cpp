@@ -157,5 +157,47 @@ TEST(TouchScript, AnEventWithARealTimeWaitsForBothTimes) {
     EXPECT_NE(issues[0].ToString().find("real"), std::string::npos) << issues[0].ToString();
 }
 
+// The phone's back key in a replay: each entry holds it for one frame, and entries that share a
+// time (the game paused) hold it in frames one after the other, as long as the run held it.
+TEST(TouchScript, KeysAreHeldOneFramePerEntry) {
+    std::vector<ContentIssue> issues;
+    TouchScript s = ReadTouchScript(Write("keys.json", R"({"touches": [],
+            "keys": [{"time": 0.1, "key": "Escape"}, {"time": 0.3, "key": "Escape"},
+                     {"time": 0.3, "key": "Escape"}]})"),
+                                    issues);
+    ASSERT_TRUE(issues.empty());
+    ASSERT_EQ(s.keys.size(), 3u);
+    Engine engine;
+    auto source = std::make_unique<TouchScriptInput>(std::move(s));
+    TouchScriptInput& replay = *source;
+    engine.Module<Input>().SetSource(std::move(source));
+    replay.Start(engine.time().time(), engine.time().unscaledTime());
+    int held = 0, downs = 0;
+    for (int i = 0; i < 40; ++i) {
+        engine.RunFrames(1);
+        held += engine.Module<Input>().GetButton("Escape");
+        downs += engine.Module<Input>().GetButtonDown("Escape");
+    }
+    EXPECT_EQ(held, 3);
+    EXPECT_EQ(downs, 2) << "the two entries at 0.3 s are one hold over two frames";
+    EXPECT_TRUE(replay.finished());
+}
+
+TEST(TouchScript, BrokenKeyEntriesAreListed) {
+    std::vector<ContentIssue> issues;
+    TouchScript s = ReadTouchScript(Write("bad_keys.json", R"({"touches": [],
+            "keys": [{"time": 1, "key": "Escape"}, {"time": 0.5, "key": "Escape"},
+                     {"time": 2, "key": ""}, {"time": 3}]})"),
+                                    issues);
+    std::vector<std::string> fields;
+    for (const auto& i : issues)
+        fields.push_back(i.field + ": " + i.message);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0], "keys[1].time: keys must be in time order");
+    EXPECT_NE(fields[1].find("keys[2].key"), std::string::npos);
+    EXPECT_EQ(fields[2], "keys[3].key: missing");
+    EXPECT_EQ(s.keys.size(), 1u);
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/time.h"
 
@@ -13,6 +14,7 @@ void DriverInput::StartRecording(double gameTime, double realTime) {
     start_ = gameTime;
     realStart_ = realTime;
     events_.clear();
+    keys_.clear();
 }
 
 std::vector<platform::TouchEvent> DriverInput::LastEvents(size_t n) const {
@@ -36,12 +38,15 @@ platform::InputFrame DriverInput::Sample(const platform::Time& time) {
         for (const platform::TouchPoint& t : last_.touches)
             if (!next_.Find(t.id))
                 events_.push_back({at, t.id, platform::TouchEventPhase::Ended, t.position, real});
+        for (const std::string& key : next_.heldButtons)
+            keys_.push_back({at, key, real});
     }
     last_ = next_;
     return next_;
 }
 
-std::string TouchScriptJson(const std::vector<platform::TouchEvent>& events) {
+std::string TouchScriptJson(const std::vector<platform::TouchEvent>& events,
+                            const std::vector<platform::KeyHold>& keys) {
     static const char* kPhase[] = {"began", "moved", "stationary", "ended", "canceled"};
     std::string out = "{\n  \"touches\": [";
     for (size_t i = 0; i < events.size(); ++i) {
@@ -53,7 +58,17 @@ std::string TouchScriptJson(const std::vector<platform::TouchEvent>& events) {
             i ? "," : "", e.time, real, e.id, kPhase[static_cast<int>(e.phase)], e.position.x,
             e.position.y);
     }
-    out += "\n  ]\n}\n";
+    out += "\n  ]";
+    if (!keys.empty()) {
+        out += ",\n  \"keys\": [";
+        for (size_t i = 0; i < keys.size(); ++i)
+            out += fmt::format(
+                "{}\n    {{\"time\": {:.6f}{}, \"key\": {}}}", i ? "," : "", keys[i].time,
+                keys[i].real >= 0 ? fmt::format(", \"real\": {:.6f}", keys[i].real) : "",
+                nlohmann::json(keys[i].key).dump());
+        out += "\n  ]";
+    }
+    out += "\n}\n";
     return out;
 }
 

@@ -1,6 +1,6 @@
 // bot_input.h: the input source a driver (the bot, the monkey) writes: each frame it plays the
-// fingers the driver decided, and it keeps the touch events they make, so a run can be replayed
-// as a touch script (`sniper sim --input`).
+// fingers (and keys) the driver decided, and it keeps the touch events they make and the frames a
+// key is held, so a run can be replayed as a touch script (`sniper sim --input`).
 #pragma once
 
 #include <deque>
@@ -19,6 +19,8 @@ public:
     bool recording() const { return start_ >= 0; }
     /// Every touch event since recording started.
     const std::vector<platform::TouchEvent>& events() const { return events_; }
+    /// Every frame a key was held since recording started.
+    const std::vector<platform::KeyHold>& keys() const { return keys_; }
     /// The last `n` events.
     std::vector<platform::TouchEvent> LastEvents(size_t n) const;
 
@@ -30,9 +32,11 @@ private:
     double start_ = -1;
     double realStart_ = 0;
     std::vector<platform::TouchEvent> events_;
+    std::vector<platform::KeyHold> keys_;
 };
 
-/// A touch script document ({"touches": [...]}) of `events`.
-std::string TouchScriptJson(const std::vector<platform::TouchEvent>& events);
+/// A touch script document ({"touches": [...]}, and "keys" when a key was held) of `events`.
+std::string TouchScriptJson(const std::vector<platform::TouchEvent>& events,
+                            const std::vector<platform::KeyHold>& keys = {});
 
 }  // namespace game::autoplay

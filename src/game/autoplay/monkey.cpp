@@ -255,6 +255,7 @@ MonkeyOutcome RunMonkey(const MonkeyPlan& plan) {
     out.timeline = timeline;
     if (out.ok) out.frame = engine.time().frameCount();
     out.touches = driver.events();
+    out.keys = driver.keys();
     out.lastMoves.assign(moves.begin(), moves.end());
     if (!engine.Shutdown() && out.ok) fail("the store's last commit failed");
     return out;

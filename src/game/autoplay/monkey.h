@@ -61,6 +61,8 @@ struct MonkeyOutcome {
     int sceneLoads = 0;
     /// Every touch event from the launch, for a replay ("from": "launch").
     std::vector<platform::TouchEvent> touches;
+    /// Every frame the back key was held, from the launch.
+    std::vector<platform::KeyHold> keys;
     /// The moves, the last 50.
     std::vector<MonkeyMove> lastMoves;
     /// Background spells as (from, to) seconds of the timeline, for `--pause-at/--resume-at`.

@@ -22,7 +22,7 @@ TouchScript ReadTouchScript(const std::filesystem::path& path, std::vector<Conte
     std::optional<nlohmann::json> doc = ReadJsonFile(path, issues);
     if (!doc) return script;
     ContentNode root(*doc, path.string(), issues);
-    if (!root.Object({"touches", "from"}) || !root.Require({"touches"})) return script;
+    if (!root.Object({"touches", "from", "keys"}) || !root.Require({"touches"})) return script;
     root.Enum("from", script.from,
               {{"mission", TouchScriptStart::Mission}, {"launch", TouchScriptStart::Launch}});
     double last = 0, lastReal = 0;
@@ -55,6 +55,23 @@ TouchScript ReadTouchScript(const std::filesystem::path& path, std::vector<Conte
         last = event.time;
         if (event.real >= 0) lastReal = event.real;
         script.touches.push_back(event);
+    }
+    last = 0;
+    lastReal = 0;
+    for (const ContentNode& e : root.List("keys")) {
+        if (!e.Object({"time", "real", "key"})) continue;
+        const size_t before = issues.size();
+        KeyHold hold;
+        e.Require({"time", "key"});
+        if (e.Number("time", hold.time, 0.0) && hold.time < last)
+            e.Issue("time", "keys must be in time order");
+        if (e.Has("real") && e.Number("real", hold.real, 0.0) && hold.real < lastReal)
+            e.Issue("real", "keys must be in time order");
+        e.String("key", hold.key, false);
+        if (issues.size() != before) continue;
+        last = hold.time;
+        if (hold.real >= 0) lastReal = hold.real;
+        script.keys.push_back(std::move(hold));
     }
     return script;
 }
@@ -91,6 +108,20 @@ InputFrame TouchScriptInput::Sample(const Time& time) {
     }
     InputFrame frame;
     frame.touches = down_;
+    if (start_) {
+        const double now = time.time() - *start_;
+        const double realNow = time.unscaledTime() - realStart_;
+        while (nextKey_ < script_.keys.size() && script_.keys[nextKey_].time <= now + 1e-9 &&
+               script_.keys[nextKey_].real <= realNow + 1e-9) {
+            const std::string& key = script_.keys[nextKey_].key;
+            // One entry of a key per frame: the next one holds it in the next frame.
+            if (std::find(frame.heldButtons.begin(), frame.heldButtons.end(), key) !=
+                frame.heldButtons.end())
+                break;
+            frame.heldButtons.push_back(key);
+            ++nextKey_;
+        }
+    }
     return frame;
 }
 

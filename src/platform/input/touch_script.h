@@ -16,6 +16,11 @@
 // "from": "launch" (optional; "mission" by default) says the times count from the game's launch
 // (the first frame) rather than from the start of the first mission, for scripts that also
 // operate the menus (the monkey's failure replays).
+// "keys" (optional) lists the frames a key is held, in time order, each with its time (and
+// "real", as events have it) and the held button's name: {"keys": [{"time": 3.2, "key":
+// "Escape"}]} (the phone's back key). Each entry holds its key for one frame; entries of one key
+// whose times have both come take one frame each, so a key held over several frames is held as
+// long in the replay.
 // Phases: "began", "moved", "stationary", "ended", "canceled". The replay starts when Start()
 // is called (until then no finger is down) and applies, each frame, every event whose time has
 // come; every finger down is a touch of the frame. A finger lifted in the frame it went down
@@ -26,6 +31,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/content_error.h"
@@ -48,10 +54,21 @@ struct TouchEvent {
 
 enum class TouchScriptStart { Mission, Launch };
 
+/// A key held for one frame.
+struct KeyHold {
+    /// Seconds of game time since the replay started.
+    double time = 0;
+    /// The held button's name ("Escape": the phone's back key).
+    std::string key;
+    /// Seconds of real (unscaled) time since the replay started; negative when not given.
+    double real = -1;
+};
+
 struct TouchScript {
     /// Where the times count from.
     TouchScriptStart from = TouchScriptStart::Mission;
     std::vector<TouchEvent> touches;
+    std::vector<KeyHold> keys;
 };
 
 /// Reads a touch script; every problem is listed, naming the file and the entry.
@@ -69,7 +86,9 @@ public:
     }
     bool started() const { return start_.has_value(); }
     /// Every event has been applied.
-    bool finished() const { return next_ >= script_.touches.size(); }
+    bool finished() const {
+        return next_ >= script_.touches.size() && nextKey_ >= script_.keys.size();
+    }
 
     InputFrame Sample(const Time& time) override;
 
@@ -78,6 +97,7 @@ private:
     std::optional<double> start_;
     double realStart_ = 0;
     size_t next_ = 0;
+    size_t nextKey_ = 0;
     std::vector<TouchPoint> down_;
 };
 
