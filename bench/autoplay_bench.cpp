@@ -1,7 +1,11 @@
 // autoplay_bench.cpp: one whole mission played by the autoplay bot, from the game's start-up
 // through the main menu's Play to the screen after its victory, in an engine of its own. The
-// "game_s_per_wall_s" counter is the real-time factor: game seconds simulated per wall second.
+// "game_s_per_wall_s" counter is the real-time factor: game seconds simulated per wall second;
+// "game_s_per_cpu_s" counts the process's CPU time instead (every thread of the run), the steadier
+// figure on a machine shared with other work.
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 #include "game/autoplay/mission_run.h"
 
@@ -15,6 +19,12 @@ void BM_AutoplayMission(benchmark::State& state) {
     plan.level = static_cast<int>(state.range(1));
     plan.coins = game::autoplay::CoinsBefore(SNIPER_CONTENT_DIR, plan.set, plan.level);
     double gameSeconds = 0, missionSeconds = 0;
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    const double cpuStart = cpuNow();
     for (auto _ : state) {
         const game::autoplay::MissionOutcome o = game::autoplay::PlayMission(plan);
         if (o.result != "won") {
@@ -26,6 +36,8 @@ void BM_AutoplayMission(benchmark::State& state) {
     }
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    const double cpuSeconds = cpuNow() - cpuStart;
+    state.counters["game_s_per_cpu_s"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
     state.counters["mission_game_s"] =
         benchmark::Counter(missionSeconds, benchmark::Counter::kAvgIterations);
 }
