@@ -322,6 +322,60 @@ std::optional<Rect> UiRenderer::ScopeLensBox(const platform::Camera* camera, int
     return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+void UiRenderer::ScopeWithClearCentre(const platform::ScopeOverlay& scope, Rect box) {
+    // Inside 0.55 of the lens's radius the scope is clear glass with the reticle's thin lines,
+    // marks and dot: the shader is left to the band from there to the square's edge (32 quads
+    // between a polygon on that circle and the square), and the centre's reticle is drawn as
+    // small shapes.
+    const float cx = width_ * 0.5f, cy = height_ * 0.5f;
+    const float R = height_ * (scope.lensRadius > 0 ? scope.lensRadius : 0.46f);
+    const float inner = R * 0.55f, half = box.width * 0.5f;
+    std::array<float, kSpriteFloats> tmpl;
+    float* quad = spriteVerts_.data() + spriteVerts_.size() - 6 * kSpriteFloats;
+    std::copy(quad, quad + kSpriteFloats, tmpl.begin());
+    spriteVerts_.resize(spriteVerts_.size() - 6 * kSpriteFloats);
+    constexpr int kSides = 32;  // a multiple of 8: the square's corners lie on its rays
+    auto vertex = [&](float angle, float radius, bool onSquare) {
+        float c = std::cos(angle), sn = std::sin(angle);
+        if (onSquare) radius = half / std::max(std::fabs(c), std::fabs(sn));
+        tmpl[2] = c * radius, tmpl[3] = sn * radius;
+        tmpl[0] = cx + tmpl[2], tmpl[1] = cy + tmpl[3];
+        spriteVerts_.insert(spriteVerts_.end(), tmpl.begin(), tmpl.end());
+    };
+    for (int i = 0; i < kSides; ++i) {
+        float a0 = 6.2831853f * i / kSides, a1 = 6.2831853f * (i + 1) / kSides;
+        vertex(a0, inner, false), vertex(a1, inner, false), vertex(a1, 0, true);
+        vertex(a0, inner, false), vertex(a1, 0, true), vertex(a0, 0, true);
+    }
+    commands_.back().count = static_cast<size_t>(kSides) * 6;
+
+    // The centre's reticle, as the scope's shader draws it further out.
+    const float thin = std::max(1.f, R * 0.004f), gap = R * 0.06f;
+    platform::SpriteDef line;
+    line.shape = "box";
+    line.top = line.bottom = scope.reticleColor;
+    auto bar = [&](float x0, float y0, float x1, float y1) {
+        Sprite({cx + x0, cy + y0, x1 - x0, y1 - y0}, line, {1, 1, 1, 1});
+    };
+    bar(gap, -thin, inner, thin), bar(-inner, -thin, -gap, thin);
+    bar(-thin, gap, thin, inner), bar(-thin, -inner, thin, -gap);
+    if (scope.milMarks) {
+        const float step = R * 0.09f, tick = R * 0.025f, w = thin * 1.5f;
+        for (int k = 1; k <= 5; ++k) {
+            const float at = step * k;
+            for (float sgn : {-1.f, 1.f}) {
+                bar(sgn * at - w, -tick, sgn * at + w, tick);
+                bar(-tick, sgn * at - w, tick, sgn * at + w);
+            }
+        }
+    }
+    platform::SpriteDef dot;
+    dot.shape = "circle";
+    dot.top = dot.bottom = {scope.accentColor.r, scope.accentColor.g, scope.accentColor.b, 1};
+    const float d = std::max(2.5f, R * 0.012f);
+    Sprite({cx - d, cy - d, 2 * d, 2 * d}, dot, {1, 1, 1, 1});
+}
+
 void UiRenderer::Draw(int width, int height, const platform::Camera* camera) {
     stats_ = {};
     Begin(width, height);
@@ -336,8 +390,8 @@ void UiRenderer::Draw(int width, int height, const platform::Camera* camera) {
             Sprite({0, 0, static_cast<float>(width), static_cast<float>(height)}, def,
                    {1, 1, 1, 1});
             // Reticle colour and lens size travel in the top colour and the spare slot.
-            // The quad covers only the square around the lens; the opaque surround is cleared
-            // to the ring's colour, which costs a software rasteriser nearly nothing.
+            // The scope's shader covers only the square around the lens; the opaque surround
+            // is cleared to the ring's colour, which costs a software rasteriser nearly nothing.
             const Rect box = *ScopeLensBox(camera, width, height);
             const float cx = width * 0.5f, cy = height * 0.5f;
             float* v = spriteVerts_.data() + spriteVerts_.size() - 6 * kSpriteFloats;
@@ -349,6 +403,7 @@ void UiRenderer::Draw(int width, int height, const platform::Camera* camera) {
                 v[8] = scope->reticleColor.b, v[9] = scope->reticleColor.a;
                 v[29] = scope->lensRadius;
             }
+            if (std::fabs(box.width - box.height) < 0.5f) ScopeWithClearCentre(*scope, box);
             surround_ = Surround{box, scope->ringColor};
         }
     }

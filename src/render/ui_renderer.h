@@ -16,6 +16,7 @@
 #include "render/text_renderer.h"
 
 namespace platform {
+class ScopeOverlay;
 class Camera;
 class Engine;
 struct SpriteDef;
@@ -64,6 +65,9 @@ private:
     void Push(bool glyphs, size_t count, int kind = 0);
     void DrawCanvases();
     void DrawMarkers();
+    /// Turns the scope's quad (the last sprite, over the square `box`) into the band around a
+    /// clear centre, and draws the centre's reticle as small shapes.
+    void ScopeWithClearCentre(const platform::ScopeOverlay& scope, platform::Rect box);
     /// Draws every icon's distance once into the layers of `icons_`.
     void BakeIcons();
 
