@@ -45,6 +45,26 @@ TEST_P(MonkeySeed, BreaksNoInvariantAndRepeatsExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeed, ::testing::Values(1u, 7u));
 
+// Seed 35 sends the app away again while it is still away (about 80 s in): one stay in the
+// background, so one spell. Two spells that touch would bring the app back for no frame in a
+// replay, and `sim` refuses a pause at the very time of the last resume.
+TEST(Monkey, ASpellPlannedWhileAwayLengthensTheSpell) {
+    MonkeyPlan plan;
+    plan.seed = 35;
+    plan.minutes = 60;
+    plan.maxFrames = 5200;
+    const MonkeyOutcome o = game::autoplay::RunMonkey(plan);
+    ASSERT_TRUE(o.ok) << "frame " << o.frame << ": " << o.fault;
+    ASSERT_GE(o.timeline, 87.0);
+    bool merged = false;
+    for (size_t i = 0; i < o.background.size(); ++i) {
+        EXPECT_LT(o.background[i].first, o.background[i].second) << "spell " << i;
+        if (i) EXPECT_GT(o.background[i].first, o.background[i - 1].second) << "spell " << i;
+        merged |= o.background[i].second - o.background[i].first > 5.01;  // one plans <= 300 frames
+    }
+    EXPECT_TRUE(merged) << "the seed no longer plans a spell while away";
+}
+
 TEST(Invariants, CatchNegativeCoinsAKeyOfTheWrongTypeAndAnErrorLine) {
     struct Case {
         const char* what;

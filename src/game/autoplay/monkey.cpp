@@ -216,7 +216,13 @@ MonkeyOutcome RunMonkey(const MonkeyPlan& plan) {
                 size_t spell = 0;
                 while (spell < steps.size() && steps[spell].background)
                     ++spell;
-                out.background.push_back({at, std::floor((timeline + spell * frame) * 1e6) / 1e6});
+                const double back = std::floor((timeline + spell * frame) * 1e6) / 1e6;
+                // A spell planned while the app is still away lengthens the one it follows: the
+                // device never came back in between, so the replay must not bring it back.
+                if (background && !out.background.empty())
+                    out.background.back().second = back;
+                else
+                    out.background.push_back({at, back});
             }
         }
         Step step = std::move(steps.front());

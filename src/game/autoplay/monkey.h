@@ -65,7 +65,8 @@ struct MonkeyOutcome {
     std::vector<platform::KeyHold> keys;
     /// The moves, the last 50.
     std::vector<MonkeyMove> lastMoves;
-    /// Background spells as (from, to) seconds of the timeline, for `--pause-at/--resume-at`.
+    /// Background spells as (from, to) seconds of the timeline, for `--pause-at/--resume-at`:
+    /// one per stay in the background, each starting after the last one ended.
     std::vector<std::pair<double, double>> background;
 };
 
