@@ -49,12 +49,14 @@ std::string TouchScriptJson(const std::vector<platform::TouchEvent>& events,
                             const std::vector<platform::KeyHold>& keys) {
     static const char* kPhase[] = {"began", "moved", "stationary", "ended", "canceled"};
     std::string out = "{\n  \"touches\": [";
+    // Positions to nine digits, which read back as the same float: a drag rounded to a tenth of
+    // a pixel turns the view (or moves a slider) a little less, and the replay drifts.
     for (size_t i = 0; i < events.size(); ++i) {
         const platform::TouchEvent& e = events[i];
         const std::string real = e.real >= 0 ? fmt::format(", \"real\": {:.6f}", e.real) : "";
         out += fmt::format(
             "{}\n    {{\"time\": {:.6f}{}, \"id\": {}, \"phase\": \"{}\", \"position\": "
-            "[{:.1f}, {:.1f}]}}",
+            "[{:.9g}, {:.9g}]}}",
             i ? "," : "", e.time, real, e.id, kPhase[static_cast<int>(e.phase)], e.position.x,
             e.position.y);
     }
