@@ -34,14 +34,17 @@ int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options) {
     script.insert(1, "\n  \"from\": \"launch\",");
     const std::filesystem::path replay = folder / "replay.json";
     std::ofstream(replay, std::ios::binary | std::ios::trunc) << script;
-    std::string pauses;
+    // The stand-ins and the device the run had, then the background spells.
+    std::string extra;
+    if (!options.scenario.empty()) extra += " --scenario " + options.scenario;
+    if (!options.device.empty()) extra += " --device " + options.device;
     for (const auto& [at, back] : o.background)
-        pauses += fmt::format(" --pause-at {:.6f} --resume-at {:.6f}", at, back);
+        extra += fmt::format(" --pause-at {:.6f} --resume-at {:.6f}", at, back);
     // A finished run replays to its end; a broken one to the frame that broke.
     const double seconds = o.ok ? options.minutes * 60 : std::floor(o.timeline * 1e6) / 1e6;
     const std::string command = fmt::format(
         "sniper --data-dir {} sim --seed {} --seconds {:.6f} --input {}{}",
-        (folder / "replay-data").string(), options.seed, seconds, replay.string(), pauses);
+        (folder / "replay-data").string(), options.seed, seconds, replay.string(), extra);
     if (o.ok) {
         fmt::print(
             "monkey: seed {}: {:.1f} minutes, {} frames, {} moves, {} scene loads, {} missions "

@@ -1,39 +1,54 @@
 #!/usr/bin/env bash
 # `sim --monkey`: random touches, drags and taps across the menus and a mission for a game
 # minute and a half break no invariant; the touch script it leaves, replayed from the launch with
-# the command line it prints (background spells included), ends in the same stored keys and the
-# same outbox, byte for byte. Errors that a scenario injects do not count as faults.
+# the command line it prints (background spells, and the scenario when one is given, included),
+# ends in the same stored keys and the same outbox, byte for byte. Errors that a scenario injects
+# do not count as faults.
 set -u
 sniper="$1"
 content="$2"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail=0
-if ! "$sniper" --data-dir "$dir" --content "$content" sim --monkey --minutes 1.5 --seed 3 >"$dir/out" 2>"$dir/err"; then
+# replays NAME SEED: runs the command the monkey printed in $dir/NAME.out and compares the ends.
+replays() {
+    local name=$1 seed=$2 replay run
+    replay=$(grep "^replay: sniper " "$dir/$name.out" | sed 's/^replay: sniper //')
+    [ -n "$replay" ] || { echo "FAIL: $name: no replay command"; cat "$dir/$name.out"; fail=1; return; }
+    # shellcheck disable=SC2086
+    if ! "$sniper" --content "$content" $replay --quiet >"$dir/$name.replay.out" 2>"$dir/$name.replay.err"; then
+        echo "FAIL: $name: the replay exited $?"
+        cat "$dir/$name.replay.err"
+        fail=1
+        return
+    fi
+    run="$dir/$name/monkey/seed-$seed"
+    if ! diff <("$sniper" --data-dir "$run/data" prefs list) <("$sniper" --data-dir "$run/replay-data" prefs list); then
+        echo "FAIL: $name: the replay stored other keys"
+        fail=1
+    fi
+    "$sniper" --data-dir "$run/data" prefs get SS_MN >/dev/null || { echo "FAIL: $name: the run stored no level"; fail=1; }
+    if ! diff -r "$run/data/outbox" "$run/replay-data/outbox" >/dev/null; then
+        echo "FAIL: $name: the replay's outbox differs"
+        fail=1
+    fi
+}
+if ! "$sniper" --data-dir "$dir/plain" --content "$content" sim --monkey --minutes 1.5 --seed 3 >"$dir/plain.out" 2>"$dir/err"; then
     echo "FAIL: sim --monkey exited $?"
-    cat "$dir/out" "$dir/err"
+    cat "$dir/plain.out" "$dir/err"
     exit 1
 fi
-grep -q "^monkey: seed 3: 1.5 minutes, .* every invariant held" "$dir/out" ||
-    { echo "FAIL: no success line"; cat "$dir/out"; fail=1; }
-replay=$(grep "^replay: sniper " "$dir/out" | sed 's/^replay: sniper //')
-[ -n "$replay" ] || { echo "FAIL: no replay command"; cat "$dir/out"; exit 1; }
-# shellcheck disable=SC2086
-if ! "$sniper" --content "$content" $replay --quiet >"$dir/replay.out" 2>"$dir/replay.err"; then
-    echo "FAIL: the replay exited $?"
-    cat "$dir/replay.err"
-    exit 1
-fi
-run="$dir/monkey/seed-3"
-if ! diff <("$sniper" --data-dir "$run/data" prefs list) <("$sniper" --data-dir "$run/replay-data" prefs list); then
-    echo "FAIL: the replay stored other keys"
+grep -q "^monkey: seed 3: 1.5 minutes, .* every invariant held" "$dir/plain.out" ||
+    { echo "FAIL: no success line"; cat "$dir/plain.out"; fail=1; }
+replays plain 3
+# A run with a scenario replays with it (here no ad ever fills, so no impression is counted).
+if ! "$sniper" --data-dir "$dir/no-fill" --content "$content" sim --monkey --minutes 1 --seed 4 \
+    --scenario "$content/scenarios/no_fill.json" >"$dir/no-fill.out" 2>&1; then
+    echo "FAIL: the monkey's run without fill exited $?"
+    cat "$dir/no-fill.out"
     fail=1
 fi
-"$sniper" --data-dir "$run/data" prefs get SS_MN >/dev/null || { echo "FAIL: the run stored no level"; fail=1; }
-if ! diff -r "$run/data/outbox" "$run/replay-data/outbox" >/dev/null; then
-    echo "FAIL: the replay's outbox differs"
-    fail=1
-fi
+replays no-fill 4
 # Errors a scenario injects (the second network's start-up fails) are expected, not faults.
 if ! "$sniper" --data-dir "$dir/injected" --content "$content" sim --monkey --minutes 0.5 --seed 4 \
     --scenario network_init_throw >"$dir/injected.out" 2>&1; then
