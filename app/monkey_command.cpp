@@ -58,10 +58,18 @@ int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options) {
     fmt::print("last moves:\n");
     for (const auto& m : o.lastMoves)
         fmt::print("  frame {:>6}  {:8.3f} s  {}\n", m.frame, m.at, m.what);
-    const size_t from = o.touches.size() > 50 ? o.touches.size() - 50 : 0;
+    // The last 50 of the touch events and key presses together, latest first.
+    size_t touch = o.touches.size(), key = o.keys.size();
+    for (int n = 0; n < 50 && (touch > 0 || key > 0); ++n) {
+        if (key == 0 || (touch > 0 && o.touches[touch - 1].time >= o.keys[key - 1].time))
+            --touch;
+        else
+            --key;
+    }
     fmt::print("last input events:\n{}",
                game::autoplay::TouchScriptJson(
-                   {o.touches.begin() + static_cast<std::ptrdiff_t>(from), o.touches.end()}));
+                   {o.touches.begin() + static_cast<std::ptrdiff_t>(touch), o.touches.end()},
+                   {o.keys.begin() + static_cast<std::ptrdiff_t>(key), o.keys.end()}));
     fmt::print("replay: {}\n", command);
     return 1;
 }
