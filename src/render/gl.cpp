@@ -94,4 +94,23 @@ Framebuffer MakeFramebuffer() {
     return Framebuffer(id);
 }
 
+void BakeLayers(const Program& program, GLuint texture, int size, int layers,
+                const char* layerUniform) {
+    Framebuffer fbo = MakeFramebuffer();
+    VertexArray vao = MakeVertexArray();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+    glViewport(0, 0, size, size);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(vao.get());
+    const GLint layerAt = program.Uniform(layerUniform);
+    for (int layer = 0; layer < layers; ++layer) {
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, 0, layer);
+        glUniform1i(layerAt, layer);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 }  // namespace render

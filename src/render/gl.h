@@ -77,4 +77,11 @@ VertexArray MakeVertexArray();
 Texture MakeTexture();
 Framebuffer MakeFramebuffer();
 
+/// Draws `program` (a full-screen fragment shader, used and given its other uniforms by the
+/// caller) once into each of the first `layers` layers of the 2D-array `texture`, `size` x `size`
+/// texels, telling it the layer through the int uniform `layerUniform`. Leaves the default
+/// framebuffer bound, with depth test and blending off.
+void BakeLayers(const Program& program, GLuint texture, int size, int layers,
+                const char* layerUniform);
+
 }  // namespace render

@@ -139,23 +139,10 @@ void SceneRenderer::BakePatterns() {
     // the cost of trilinear filtering in a software rasteriser.
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     Program bake(shaders::kFullScreenVertex, shaders::kPatternBakeFragment, "pattern bake");
-    Framebuffer fbo = MakeFramebuffer();
-    VertexArray vao = MakeVertexArray();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
-    glViewport(0, 0, kPatternSize, kPatternSize);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     bake.Use();
     glUniform1f(bake.Uniform("uSize"), static_cast<float>(kPatternSize));
     glUniform1f(bake.Uniform("uPeriod"), kPatternPeriod);
-    glBindVertexArray(vao.get());
-    for (int layer = 0; layer < kPatternLayers; ++layer) {
-        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, patterns_.get(), 0, layer);
-        glUniform1i(bake.Uniform("uPattern"), layer);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-    glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BakeLayers(bake, patterns_.get(), kPatternSize, kPatternLayers, "uPattern");
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }

@@ -109,22 +109,9 @@ void UiRenderer::BakeIcons() {
     std::string source = "#define UI_ICON_BAKE 1\n";
     source += shaders::kUiFragment;
     Program bake(shaders::kFullScreenVertex, source, "icon bake");
-    Framebuffer fbo = MakeFramebuffer();
-    VertexArray vao = MakeVertexArray();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
-    glViewport(0, 0, kIconSize, kIconSize);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     bake.Use();
     glUniform1f(bake.Uniform("uSize"), static_cast<float>(kIconSize));
-    glBindVertexArray(vao.get());
-    for (GLsizei layer = 0; layer < layers; ++layer) {
-        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, icons_.get(), 0, layer);
-        glUniform1i(bake.Uniform("uIcon"), layer);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-    glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BakeLayers(bake, icons_.get(), kIconSize, layers, "uIcon");
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
