@@ -4,8 +4,9 @@
 // The run plays from a fresh install in `<data-dir>/monkey/seed-<N>/data/`. A broken invariant
 // stops it: the seed, the frame and the last 50 moves and input events are printed. Every run's
 // touches and back-key presses are written as a touch script from the launch (`replay.json`
-// beside the run's data), and the `sim` command line that replays it is printed (the background
-// spells as --pause-at/--resume-at).
+// beside the run's data), and the `sim` command line that replays it is printed (the run's content
+// folder, scenario and device, the background spells as --pause-at/--resume-at; words quoted for
+// a POSIX shell where they need it).
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,22 @@
 #include "game/autoplay/monkey.h"
 
 namespace app {
+namespace {
+
+// One word for a POSIX shell: kept as it is when plain, else in single quotes, so a printed
+// command line pastes back as the same arguments whatever the folder names hold.
+std::string ShellWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                            "0123456789_@%+=:,./-") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
 
 int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options) {
     game::autoplay::MonkeyPlan plan;
@@ -36,15 +53,16 @@ int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options) {
     std::ofstream(replay, std::ios::binary | std::ios::trunc) << script;
     // The stand-ins and the device the run had, then the background spells.
     std::string extra;
-    if (!options.scenario.empty()) extra += " --scenario " + options.scenario;
-    if (!options.device.empty()) extra += " --device " + options.device;
+    if (!options.scenario.empty()) extra += " --scenario " + ShellWord(options.scenario);
+    if (!options.device.empty()) extra += " --device " + ShellWord(options.device);
     for (const auto& [at, back] : o.background)
         extra += fmt::format(" --pause-at {:.6f} --resume-at {:.6f}", at, back);
     // A finished run replays to its end; a broken one to the frame that broke.
     const double seconds = o.ok ? options.minutes * 60 : std::floor(o.timeline * 1e6) / 1e6;
     const std::string command = fmt::format(
-        "sniper --data-dir {} sim --seed {} --seconds {:.6f} --input {}{}",
-        (folder / "replay-data").string(), options.seed, seconds, replay.string(), extra);
+        "sniper --content {} --data-dir {} sim --seed {} --seconds {:.6f} --input {}{}",
+        ShellWord(global.contentDir.string()), ShellWord((folder / "replay-data").string()),
+        options.seed, seconds, ShellWord(replay.string()), extra);
     if (o.ok) {
         fmt::print(
             "monkey: seed {}: {:.1f} minutes, {} frames, {} moves, {} scene loads, {} missions "

@@ -2,7 +2,8 @@
 # `sim --monkey`: random touches, drags and taps across the menus and a mission for a game
 # minute and a half break no invariant; the touch script it leaves, replayed from the launch with
 # the command line it prints (background spells, and the scenario when one is given, included),
-# ends in the same stored keys and the same outbox, byte for byte. Errors that a scenario injects
+# ends in the same stored keys and the same outbox, byte for byte, even from a data folder whose
+# name a shell would split (the printed words are quoted). Errors that a scenario injects
 # do not count as faults.
 set -u
 sniper="$1"
@@ -15,8 +16,7 @@ replays() {
     local name=$1 seed=$2 replay run
     replay=$(grep "^replay: sniper " "$dir/$name.out" | sed 's/^replay: sniper //')
     [ -n "$replay" ] || { echo "FAIL: $name: no replay command"; cat "$dir/$name.out"; fail=1; return; }
-    # shellcheck disable=SC2086
-    if ! "$sniper" --content "$content" $replay --quiet >"$dir/$name.replay.out" 2>"$dir/$name.replay.err"; then
+    if ! eval "\"\$sniper\" $replay --quiet" >"$dir/$name.replay.out" 2>"$dir/$name.replay.err"; then
         echo "FAIL: $name: the replay exited $?"
         cat "$dir/$name.replay.err"
         fail=1
@@ -33,14 +33,14 @@ replays() {
         fail=1
     fi
 }
-if ! "$sniper" --data-dir "$dir/plain" --content "$content" sim --monkey --minutes 1.5 --seed 3 >"$dir/plain.out" 2>"$dir/err"; then
+if ! "$sniper" --data-dir "$dir/plain 'run'" --content "$content" sim --monkey --minutes 1.5 --seed 3 >"$dir/plain 'run'.out" 2>"$dir/err"; then
     echo "FAIL: sim --monkey exited $?"
-    cat "$dir/plain.out" "$dir/err"
+    cat "$dir/plain 'run'.out" "$dir/err"
     exit 1
 fi
-grep -q "^monkey: seed 3: 1.5 minutes, .* every invariant held" "$dir/plain.out" ||
-    { echo "FAIL: no success line"; cat "$dir/plain.out"; fail=1; }
-replays plain 3
+grep -q "^monkey: seed 3: 1.5 minutes, .* every invariant held" "$dir/plain 'run'.out" ||
+    { echo "FAIL: no success line"; cat "$dir/plain 'run'.out"; fail=1; }
+replays "plain 'run'" 3
 # A run with a scenario replays with it (here no ad ever fills, so no impression is counted).
 if ! "$sniper" --data-dir "$dir/no-fill" --content "$content" sim --monkey --minutes 1 --seed 4 \
     --scenario "$content/scenarios/no_fill.json" >"$dir/no-fill.out" 2>&1; then
