@@ -4,8 +4,8 @@
 #include "game/menus/menu_content_rules.h"
 #include "game/mission_objects/population_content_rules.h"
 #include "game/player/aim_content_rules.h"
-#include "game/rewards/rewards_content_rules.h"
 #include "game/rewards/mission_reward_rules.h"
+#include "game/rewards/rewards_content_rules.h"
 #include "platform/engine/engine.h"
 
 namespace game {
@@ -21,6 +21,7 @@ std::vector<platform::ContentIssue> CheckGameContent(platform::Engine& engine) {
     for (auto& issue : mission_objects::CheckPopulationContent(engine.config().contentDir))
         issues.push_back(std::move(issue));
     for (auto& issue : rewards::CheckRewardsContent(engine.config().contentDir))
+        issues.push_back(std::move(issue));
     for (auto& issue : rewards::CheckMissionRewardContent(engine.config().contentDir))
         issues.push_back(std::move(issue));
     return issues;

@@ -59,5 +59,18 @@ rm -rf "$c/devices"
 "$sniper" --content "$c" --data-dir "$dir/data" content check >"$dir/out" 2>"$dir/err"
 expect "devices: the device profile folder is missing"
 
+# The game's own checks run once the engine's content is sound: the reward files' checks and the
+# mission rewards' checks both report, each problem once.
+r="$dir/rewards"
+cp -r "$content" "$r"
+echo '{}' >"$r/rewards/extra.json"
+sed -i 's/"every": 2/"every": 0/' "$r/rewards/perk_offers.json"
+"$sniper" --content "$r" --data-dir "$dir/data" content check >"$dir/out" 2>"$dir/err"
+[ $? = 1 ] || { echo "FAIL: broken reward files passed"; fail=1; }
+expect "extra.json: is no reward file"
+expect "perk_offers.json: field rewarded.every"
+[ "$(grep -c "perk_offers.json: field rewarded.every" "$dir/out")" = 1 ] ||
+    { echo "FAIL: a perk offer problem was not reported exactly once"; fail=1; }
+
 if [ $fail -eq 0 ]; then echo "content check: all passed"; fi
 exit $fail
