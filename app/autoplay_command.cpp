@@ -78,6 +78,7 @@ int RunAutoplay(const GlobalOptions& global, const AutoplayOptions& options) {
             plan.set = set;
             plan.level = level;
             plan.seed = options.seed;
+            plan.fps = options.fps;
             plan.contentDir = global.contentDir;
             plan.dataDir = global.dataDir / "autoplay" /
                            fmt::format("{}-{:02}", game::autoplay::MissionSetName(set), level);

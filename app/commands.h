@@ -50,6 +50,8 @@ struct AutoplayOptions {
     int jobs = 1;
     /// Where the JSON report goes ("" for none).
     std::filesystem::path report;
+    /// As `sim --fps`: frames per game second.
+    double fps = 60;
 };
 
 /// `sim --monkey`.
@@ -59,6 +61,8 @@ struct MonkeyOptions {
     /// As `sim --scenario` and `--device`.
     std::string scenario;
     std::string device;
+    /// As `sim --fps`: frames per game second.
+    double fps = 60;
 };
 
 struct PlayOptions {

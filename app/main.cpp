@@ -285,6 +285,7 @@ int main(int argc, char** argv) {
     try {
         if (*simCmd && autoplay) {
             autoplayOptions.seed = sim.seed;
+            autoplayOptions.fps = sim.fps;
             if (!missions.empty()) {
                 int a = 0, b = 0;
                 char dash = 0;
@@ -298,6 +299,7 @@ int main(int argc, char** argv) {
             monkeyOptions.seed = sim.seed;
             monkeyOptions.scenario = sim.scenario;
             monkeyOptions.device = sim.device;
+            monkeyOptions.fps = sim.fps;
             return app::RunMonkey(global, monkeyOptions);
         }
         if (*simCmd) return app::RunSim(global, sim);

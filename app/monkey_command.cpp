@@ -42,6 +42,7 @@ int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options) {
     plan.contentDir = global.contentDir;
     plan.scenario = options.scenario;
     plan.device = options.device;
+    plan.fps = options.fps;
     const std::filesystem::path folder =
         global.dataDir / "monkey" / fmt::format("seed-{}", options.seed);
     plan.dataDir = folder / "data";
@@ -55,6 +56,8 @@ int RunMonkey(const GlobalOptions& global, const MonkeyOptions& options) {
     std::string extra;
     if (!options.scenario.empty()) extra += " --scenario " + ShellWord(options.scenario);
     if (!options.device.empty()) extra += " --device " + ShellWord(options.device);
+    // `sim` steps at 60 frames a second unless told otherwise; the replay must step as the run did.
+    if (options.fps != 60) extra += fmt::format(" --fps {}", options.fps);
     for (const auto& [at, back] : o.background)
         extra += fmt::format(" --pause-at {:.6f} --resume-at {:.6f}", at, back);
     // A finished run replays to its end; a broken one to the frame that broke.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `sim --monkey`: random touches, drags and taps across the menus and a mission for a game
 # minute and a half break no invariant; the touch script it leaves, replayed from the launch with
-# the command line it prints (background spells, and the scenario when one is given, included),
-# ends in the same stored keys and the same outbox, byte for byte, even from a data folder whose
+# the command line it prints (background spells, and the scenario and frame rate when given,
+# included), ends in the same stored keys and the same outbox, byte for byte, even from a data folder whose
 # name a shell would split (the printed words are quoted). Errors that a scenario injects
 # do not count as faults.
 set -u
@@ -41,13 +41,16 @@ fi
 grep -q "^monkey: seed 3: 1.5 minutes, .* every invariant held" "$dir/plain 'run'.out" ||
     { echo "FAIL: no success line"; cat "$dir/plain 'run'.out"; fail=1; }
 replays "plain 'run'" 3
-# A run with a scenario replays with it (here no ad ever fills, so no impression is counted).
+# A run with a scenario and its own frame rate replays with both (here no ad ever fills, so no
+# impression is counted).
 if ! "$sniper" --data-dir "$dir/no-fill" --content "$content" sim --monkey --minutes 1 --seed 4 \
-    --scenario "$content/scenarios/no_fill.json" >"$dir/no-fill.out" 2>&1; then
+    --scenario "$content/scenarios/no_fill.json" --fps 30 >"$dir/no-fill.out" 2>&1; then
     echo "FAIL: the monkey's run without fill exited $?"
     cat "$dir/no-fill.out"
     fail=1
 fi
+grep -q "^monkey: seed 4: 1.0 minutes, 18.. frames" "$dir/no-fill.out" ||
+    { echo "FAIL: the run at 30 frames a second took another number of frames"; cat "$dir/no-fill.out"; fail=1; }
 replays no-fill 4
 # Errors a scenario injects (the second network's start-up fails) are expected, not faults.
 if ! "$sniper" --data-dir "$dir/injected" --content "$content" sim --monkey --minutes 0.5 --seed 4 \
