@@ -87,6 +87,33 @@ def image(sprite="", blocks=True, color=None):
     return {"type": "Image", "fields": fields}
 
 
+def sensitivity_slider(ids, parent, panel, label_y, slider_y):
+    """The aim sensitivity label, its slider (0 to 1, 0.3 at first) and the value beside it, as
+    the menu's settings and the pause screen show them. ids names the label, slider, fill, handle
+    and value objects; panel is the object holding Settings_Script."""
+    label_id, slider_id, fill_id, handle_id, value_id = ids
+    return [
+        ui(label_id, "SensitivityLabel", parent, [text("Aim sensitivity", 24)],
+           pos=[-100, label_y], size=[260, 36]),
+        ui(slider_id, "SensitivitySlider", parent, [
+            image("slider_track"),
+            {"type": "Slider", "fields": {
+                "minValue": 0.0, "maxValue": 1.0, "value": 0.3,
+                "fillRect": ref(fill_id, "RectTransform"),
+                "handleRect": ref(handle_id, "RectTransform"),
+                # The label first: the panel may move the slider again (to the minimum), and
+                # the label then follows that second change last.
+                "onValueChanged": [call(value_id, "SetTextOnValue", "SetTextOnValueFunction"),
+                                   call(panel, "Settings_Script", "OnSliderSessitivty")]}}],
+           pos=[-40, slider_y], size=[400, 36]),
+        ui(fill_id, "Fill", slider_id, [image("slider_fill", blocks=False)], size=[0, 36]),
+        ui(handle_id, "Handle", slider_id, [image("slider_handle", blocks=False)],
+           size=[36, 48]),
+        ui(value_id, "Value", parent, [text("0.3", 26), {"type": "SetTextOnValue"}],
+           pos=[230, slider_y], size=[90, 40]),
+    ]
+
+
 def call(target, component, method, **arg):
     c = {"target": ref(target, component), "method": method}
     c.update(arg)

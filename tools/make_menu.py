@@ -33,8 +33,8 @@ import sys
 from pathlib import Path
 
 import rewards_content
-from loadout_content import (CATALOGUE, button, call, image, load_catalogue, ref, show, text,
-                             ui)
+from loadout_content import (CATALOGUE, button, call, image, load_catalogue, ref,
+                             sensitivity_slider, show, text, ui)
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.84, 0.2, 1]
@@ -456,25 +456,8 @@ def settings_panel():
             pos=[x, 60], size=[110, 110]))
         o.append(ui(bid + "Label", "Label", "settingsBox", [text(label, 24)], pos=[x, -20],
                     size=[160, 36]))
-    o.append(ui("sensLabel", "SensitivityLabel", "settingsBox", [text("Aim sensitivity", 24)],
-                pos=[-100, -90], size=[260, 36]))
-    o.append(ui("sensSlider", "SensitivitySlider", "settingsBox", [
-        image("slider_track"),
-        {"type": "Slider", "fields": {
-            "minValue": 0.0, "maxValue": 1.0, "value": 0.3,
-            "fillRect": ref("sensFill", "RectTransform"),
-            "handleRect": ref("sensHandle", "RectTransform"),
-            # The label first: the panel may move the slider again (to the minimum), and the
-            # label then follows that second change last.
-            "onValueChanged": [call("sensValue", "SetTextOnValue", "SetTextOnValueFunction"),
-                               call(p, "Settings_Script", "OnSliderSessitivty")]}}],
-        pos=[-40, -140], size=[400, 36]))
-    o.append(ui("sensFill", "Fill", "sensSlider", [image("slider_fill", blocks=False)],
-                size=[0, 36]))
-    o.append(ui("sensHandle", "Handle", "sensSlider", [image("slider_handle", blocks=False)],
-                size=[36, 48]))
-    o.append(ui("sensValue", "Value", "settingsBox", [text("0.3", 26), {"type": "SetTextOnValue"}],
-                pos=[230, -140], size=[90, 40]))
+    o += sensitivity_slider(("sensLabel", "sensSlider", "sensFill", "sensHandle", "sensValue"),
+                            "settingsBox", p, -90, -140)
     o.append(ui("settingsClose", "CloseButton", "settingsBox", [
         image("btn_close"), button(show(p, False), click_sound())], pos=[280, 190],
         size=[56, 56]))

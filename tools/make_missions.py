@@ -965,28 +965,9 @@ def pause_screen():
             "onClick": [call(p, "Settings_Script", method)]}}], pos=[x, 90], size=[100, 100]))
         o.append(ui(bid + "Label", "Label", "pauseBox", [label(words, 24)], pos=[x, 15],
                     size=[160, 36]))
-    o.append(ui("pauseSensLabel", "SensitivityLabel", "pauseBox",
-                [label("Aim sensitivity", 24)], pos=[-100, -45], size=[260, 36]))
-    o.append(ui("pauseSens", "SensitivitySlider", "pauseBox", [
-        image("slider_track"),
-        {"type": "Slider", "fields": {
-            "minValue": 0.0, "maxValue": 1.0, "value": 0.3,
-            "fillRect": ref("pauseSensFill", "RectTransform"),
-            "handleRect": ref("pauseSensHandle", "RectTransform"),
-            # The label first: the panel may move the slider again (to the minimum), and the
-            # label then follows that second change last.
-            "onValueChanged": [call("pauseSensValue", "SetTextOnValue",
-                                    "SetTextOnValueFunction"),
-                               call(p, "Settings_Script", "OnSliderSessitivty")]}}],
-        pos=[-40, -90], size=[400, 36]))
-    o.append(ui("pauseSensFill", "Fill", "pauseSens", [
-        {"type": "Image", "fields": {"sprite": "slider_fill", "raycastTarget": False}}],
-        size=[0, 36]))
-    o.append(ui("pauseSensHandle", "Handle", "pauseSens", [
-        {"type": "Image", "fields": {"sprite": "slider_handle", "raycastTarget": False}}],
-        size=[36, 48]))
-    o.append(ui("pauseSensValue", "Value", "pauseBox",
-                [label("0.3", 26), {"type": "SetTextOnValue"}], pos=[230, -90], size=[90, 40]))
+    o += loadout_content.sensitivity_slider(
+        ("pauseSensLabel", "pauseSens", "pauseSensFill", "pauseSensHandle", "pauseSensValue"),
+        "pauseBox", p, -45, -90)
     o.append(ui("pauseHome", "HomeButton", "pauseBox", [image("btn_home"), {
         "type": "Button", "fields": {"onClick": [
             call("adsOverlay", "AdsOverlayScript", "PauseHome_Call_ShowAds"),
