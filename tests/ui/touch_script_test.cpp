@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,61 +58,68 @@ TEST(TouchScript, AMissingFileIsOneProblem) {
     EXPECT_NE(issues[0].file.find("script.json"), std::string::npos);
 }
 
-TEST(TouchScript, TheReplayHoldsEveryFingerFromItsStartAndKeepsAQuickTap) {
-    std::vector<ContentIssue> issues;
-    TouchScript s = ReadTouchScript(Write("two.json", R"({"touches": [
+// An engine whose input replays a script that reads without a problem.
+class Replay : public ::testing::Test {
+protected:
+    ::testing::AssertionResult Load(const std::string& name, const std::string& text) {
+        std::vector<ContentIssue> issues;
+        TouchScript script = ReadTouchScript(Write(name, text), issues);
+        if (!issues.empty()) return ::testing::AssertionFailure() << issues[0].ToString();
+        auto source = std::make_unique<TouchScriptInput>(std::move(script));
+        replay_ = source.get();
+        input().SetSource(std::move(source));
+        return ::testing::AssertionSuccess();
+    }
+    void Start() { replay_->Start(engine.time().time(), engine.time().unscaledTime()); }
+    bool finished() const { return replay_->finished(); }
+    Input& input() { return engine.Module<Input>(); }
+
+    Engine engine;
+
+private:
+    TouchScriptInput* replay_ = nullptr;
+};
+
+TEST_F(Replay, TheReplayHoldsEveryFingerFromItsStartAndKeepsAQuickTap) {
+    ASSERT_TRUE(Load("two.json", R"({"touches": [
             {"time": 0.1, "id": 0, "phase": "began", "position": [100, 100]},
             {"time": 0.2, "id": 1, "phase": "began", "position": [500, 300]},
             {"time": 0.3, "id": 0, "phase": "moved", "position": [120, 100]},
             {"time": 0.4, "id": 1, "phase": "ended", "position": [500, 300]},
             {"time": 0.5, "id": 2, "phase": "began", "position": [9, 9]},
-            {"time": 0.5, "id": 2, "phase": "ended", "position": [9, 9]}]})"),
-                                    issues);
-    ASSERT_TRUE(issues.empty());
-    Engine engine;
-    auto source = std::make_unique<TouchScriptInput>(std::move(s));
-    TouchScriptInput& replay = *source;
-    engine.Module<Input>().SetSource(std::move(source));
+            {"time": 0.5, "id": 2, "phase": "ended", "position": [9, 9]}]})"));
     engine.RunFor(1);
-    EXPECT_EQ(engine.Module<Input>().touchCount(), 0) << "nothing before the replay starts";
-    replay.Start(engine.time().time(), engine.time().unscaledTime());
+    EXPECT_EQ(input().touchCount(), 0) << "nothing before the replay starts";
+    Start();
     std::vector<int> counts;
     bool sawTap = false;
     for (int i = 0; i < 40; ++i) {
         engine.RunFrames(1);
-        counts.push_back(engine.Module<Input>().touchCount());
-        if (const Touch* t = engine.Module<Input>().FindTouch(2))
-            sawTap = sawTap || t->phase == TouchPhase::Began;
+        counts.push_back(input().touchCount());
+        if (const Touch* t = input().FindTouch(2)) sawTap = sawTap || t->phase == TouchPhase::Began;
     }
     EXPECT_EQ(counts[9], 1);   // t = 0.17: finger 0
     EXPECT_EQ(counts[15], 2);  // t = 0.27: fingers 0 and 1
     EXPECT_EQ(counts[27], 1);  // t = 0.47: finger 1 lifted
     EXPECT_TRUE(sawTap) << "a finger down and up at the same time is down for one frame";
-    EXPECT_TRUE(replay.finished());
-    EXPECT_EQ(engine.Module<Input>().pointerPosition().x, 120.f);
+    EXPECT_TRUE(finished());
+    EXPECT_EQ(input().pointerPosition().x, 120.f);
 }
 
 // While the game is paused its time stands still, so a recorded tap on Resume right after the
 // tap on Pause shares its time: each must still press and release, one after the other.
-TEST(TouchScript, TapsThatShareATimeEachPressAndRelease) {
-    std::vector<ContentIssue> issues;
-    TouchScript s = ReadTouchScript(Write("same_time.json", R"({"touches": [
+TEST_F(Replay, TapsThatShareATimeEachPressAndRelease) {
+    ASSERT_TRUE(Load("same_time.json", R"({"touches": [
             {"time": 0.1, "id": 0, "phase": "began", "position": [50, 650]},
             {"time": 0.2, "id": 0, "phase": "ended", "position": [50, 650]},
             {"time": 0.2, "id": 0, "phase": "began", "position": [700, 200]},
-            {"time": 0.2, "id": 0, "phase": "ended", "position": [700, 200]}]})"),
-                                    issues);
-    ASSERT_TRUE(issues.empty());
-    Engine engine;
-    auto source = std::make_unique<TouchScriptInput>(std::move(s));
-    TouchScriptInput& replay = *source;
-    engine.Module<Input>().SetSource(std::move(source));
-    replay.Start(engine.time().time(), engine.time().unscaledTime());
+            {"time": 0.2, "id": 0, "phase": "ended", "position": [700, 200]}]})"));
+    Start();
     std::vector<std::string> seen;  // finger 0's changes: "-" (none), "began 50", "ended 50", ...
     const char* kPhase[] = {"began", "moved", "stationary", "ended", "canceled"};
     for (int i = 0; i < 20; ++i) {
         engine.RunFrames(1);
-        const Touch* t = engine.Module<Input>().FindTouch(0);
+        const Touch* t = input().FindTouch(0);
         std::string here = "-";
         if (t && t->phase != TouchPhase::Stationary && t->phase != TouchPhase::Moved)
             here = std::string(kPhase[static_cast<int>(t->phase)]) + " " +
@@ -122,33 +130,27 @@ TEST(TouchScript, TapsThatShareATimeEachPressAndRelease) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"-", "began 50", "ended 50", "began 700", "ended 700",
                                               "-"}));
-    EXPECT_TRUE(replay.finished());
+    EXPECT_TRUE(finished());
 }
 
 // A finger on a paused screen: its game time stands still, its real time says when it came.
-TEST(TouchScript, AnEventWithARealTimeWaitsForBothTimes) {
-    std::vector<ContentIssue> issues;
-    TouchScript s = ReadTouchScript(Write("real.json", R"({"touches": [
+TEST_F(Replay, AnEventWithARealTimeWaitsForBothTimes) {
+    ASSERT_TRUE(Load("real.json", R"({"touches": [
             {"time": 0.1, "real": 0.1, "id": 0, "phase": "began", "position": [50, 650]},
-            {"time": 0.1, "real": 1.0, "id": 0, "phase": "ended", "position": [50, 650]}]})"),
-                                    issues);
-    ASSERT_TRUE(issues.empty());
-    Engine engine;
-    auto source = std::make_unique<TouchScriptInput>(std::move(s));
-    TouchScriptInput& replay = *source;
-    engine.Module<Input>().SetSource(std::move(source));
+            {"time": 0.1, "real": 1.0, "id": 0, "phase": "ended", "position": [50, 650]}]})"));
     engine.RunFor(0.5);
-    replay.Start(engine.time().time(), engine.time().unscaledTime());
+    Start();
     engine.RunFor(0.2);
-    ASSERT_NE(engine.Module<Input>().FindTouch(0), nullptr);
+    ASSERT_NE(input().FindTouch(0), nullptr);
     engine.time().SetTimeScale(0);
     engine.RunFor(0.5);
-    EXPECT_NE(engine.Module<Input>().FindTouch(0), nullptr) << "its real second has not come";
+    EXPECT_NE(input().FindTouch(0), nullptr) << "its real second has not come";
     engine.RunFor(0.4);
-    EXPECT_EQ(engine.Module<Input>().FindTouch(0), nullptr) << "lifted at real second 1";
-    EXPECT_TRUE(replay.finished());
+    EXPECT_EQ(input().FindTouch(0), nullptr) << "lifted at real second 1";
+    EXPECT_TRUE(finished());
 
     // Real times out of order are refused like game times.
+    std::vector<ContentIssue> issues;
     ReadTouchScript(Write("real_order.json", R"({"touches": [
             {"time": 0.1, "real": 2, "id": 0, "phase": "began", "position": [1, 1]},
             {"time": 0.2, "real": 1, "id": 0, "phase": "ended", "position": [1, 1]}]})"),
@@ -159,28 +161,20 @@ TEST(TouchScript, AnEventWithARealTimeWaitsForBothTimes) {
 
 // The phone's back key in a replay: each entry holds it for one frame, and entries that share a
 // time (the game paused) hold it in frames one after the other, as long as the run held it.
-TEST(TouchScript, KeysAreHeldOneFramePerEntry) {
-    std::vector<ContentIssue> issues;
-    TouchScript s = ReadTouchScript(Write("keys.json", R"({"touches": [],
+TEST_F(Replay, KeysAreHeldOneFramePerEntry) {
+    ASSERT_TRUE(Load("keys.json", R"({"touches": [],
             "keys": [{"time": 0.1, "key": "Escape"}, {"time": 0.3, "key": "Escape"},
-                     {"time": 0.3, "key": "Escape"}]})"),
-                                    issues);
-    ASSERT_TRUE(issues.empty());
-    ASSERT_EQ(s.keys.size(), 3u);
-    Engine engine;
-    auto source = std::make_unique<TouchScriptInput>(std::move(s));
-    TouchScriptInput& replay = *source;
-    engine.Module<Input>().SetSource(std::move(source));
-    replay.Start(engine.time().time(), engine.time().unscaledTime());
+                     {"time": 0.3, "key": "Escape"}]})"));
+    Start();
     int held = 0, downs = 0;
     for (int i = 0; i < 40; ++i) {
         engine.RunFrames(1);
-        held += engine.Module<Input>().GetButton("Escape");
-        downs += engine.Module<Input>().GetButtonDown("Escape");
+        held += input().GetButton("Escape");
+        downs += input().GetButtonDown("Escape");
     }
     EXPECT_EQ(held, 3);
     EXPECT_EQ(downs, 2) << "the two entries at 0.3 s are one hold over two frames";
-    EXPECT_TRUE(replay.finished());
+    EXPECT_TRUE(finished());
 }
 
 TEST(TouchScript, BrokenKeyEntriesAreListed) {
