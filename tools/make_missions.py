@@ -40,6 +40,8 @@ import sys
 from pathlib import Path
 
 import loadout_content
+from loadout_content import call, image, ref, ui
+from loadout_content import text as label  # a text that never takes touches
 import mission_rewards_content
 import mission_population
 
@@ -770,22 +772,8 @@ def plan_set(name, count, envs):
 # The controller scene
 
 
-def ui(oid, name, parent, components=None, active=True, pos=None, size=None):
-    o = {"id": oid, "name": name, "parent": parent}
-    if not active:
-        o["active"] = False
-    comps = [{"type": "RectTransform", "fields": {
-        "anchoredPosition": pos or [0, 0], "sizeDelta": size or [200, 60]}}]
-    o["components"] = comps + (components or [])
-    return o
-
-
 def text(value, size=28):
     return {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": 4}}
-
-
-def image(sprite=""):
-    return {"type": "Image", "fields": {"sprite": sprite}}
 
 
 def hint_image():
@@ -802,13 +790,6 @@ def hint_text(value, size):
 def button(target, method):
     return {"type": "Button", "fields": {"onClick": [
         {"target": {"ref": target, "component": "AddtiveScript"}, "method": method}]}}
-
-
-def ref(oid, component=None):
-    r = {"ref": oid}
-    if component:
-        r["component"] = component
-    return r
 
 
 def route_id(env):
@@ -933,13 +914,6 @@ def result_counters(panel, counters):
                     [mission_rewards_content.text(caption, 20)], pos=[x, 30], size=[180, 30]))
         o.append(ui(tid, name, panel, [text("0", 36)], pos=[x, -10], size=[180, 50]))
     return o
-
-
-def label(value, size=28):
-    """A text that never takes touches: the button or panel under it does."""
-    t = text(value, size)
-    t["fields"]["raycastTarget"] = False
-    return t
 
 
 def pause_screen():
@@ -1183,12 +1157,6 @@ def game_manager_object():
 OWNED_ROOTS = {"gameManager", "gameAnalytics", "rig", "routes", "oldLoader", "newLoader",
                "missionCanvas", "tutorialCanvas"} | loadout_content.MISSION_ROOTS | \
     mission_rewards_content.OWNED_ROOTS
-
-
-def call(target, component, method, **argument):
-    c = {"target": ref(target, component), "method": method}
-    c.update(argument)
-    return c
 
 
 # The bullet of the bullet camera, along +z: its tip, the case behind it, the band between.
