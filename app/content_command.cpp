@@ -24,20 +24,6 @@
 
 namespace app {
 
-namespace {
-
-/// The JSON files of `dir`, sorted; none when it does not exist.
-std::vector<std::filesystem::path> Sorted(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-}  // namespace
-
 int RunContentCheck(const GlobalOptions& global) {
     platform::EngineConfig config;
     config.contentDir = global.contentDir;
@@ -65,20 +51,20 @@ int RunContentCheck(const GlobalOptions& global) {
     if (ec) issues.push_back({global.contentDir.string(), "", "", "cannot read the folder"});
 
     // The files the services read, with the same readers the run uses.
-    for (const auto& entry : Sorted(global.contentDir / "scenarios"))
+    for (const auto& entry : platform::JsonFilesIn(global.contentDir / "scenarios"))
         platform::LoadScenario(entry, issues);
     platform::LoadServiceSettings(global.contentDir, global.dataDir, issues);
     for (auto& i : platform::CheckDeviceProfiles(global.contentDir))
         issues.push_back(std::move(i));
-    for (const auto& entry : Sorted(global.contentDir / "inputs"))
+    for (const auto& entry : platform::JsonFilesIn(global.contentDir / "inputs"))
         platform::ReadTouchScript(entry, issues);
     platform::LayerNames::Load((global.contentDir / "physics" / "layers.json").string(), issues);
 
     // Animation clips and controllers, as the animators load them.
     auto& animations = engine.Module<platform::AnimationLibrary>();
-    for (const auto& file : Sorted(global.contentDir / "animations"))
+    for (const auto& file : platform::JsonFilesIn(global.contentDir / "animations"))
         collect([&] { animations.Clip(file.stem().string()); });
-    for (const auto& file : Sorted(global.contentDir / "animators"))
+    for (const auto& file : platform::JsonFilesIn(global.contentDir / "animators"))
         collect([&] { animations.Controller(file.stem().string()); });
 
     for (auto& i : engine.scenes().LoadBuildIndex())

@@ -15,6 +15,7 @@
 #include "game/menus/loadout_catalogue.h"
 #include "game/menus/try_weapon_and_bullet_script.h"
 #include "game/menus/unlock_and_try_script.h"
+#include "platform/engine/content_reader.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scene_manager.h"
@@ -74,11 +75,7 @@ private:
         const fs::path folder = engine_.config().contentDir / "catalogues";
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) return;
-        std::vector<fs::path> files;
-        for (auto& entry : fs::directory_iterator(folder, ec))
-            if (entry.path().extension() == ".json") files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        for (const fs::path& file : files) {
+        for (const fs::path& file : platform::JsonFilesIn(folder)) {
             std::vector<ContentIssue> found;
             auto table = ReadLoadoutCatalogue(file, found);
             for (auto& i : found)

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -184,6 +185,15 @@ std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text,
                                                        std::vector<ContentIssue>& issues,
                                                        int maxDepth) {
     return Parse<nlohmann::ordered_json>(text, file, issues, maxDepth);
+}
+
+std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path,

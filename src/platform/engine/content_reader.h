@@ -74,6 +74,10 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path,
 /// ReadJsonFile for a file content needs to go on; throws ContentError with every problem.
 nlohmann::json ReadJsonFile(const std::filesystem::path& path);
 
+/// The JSON files of a folder, sorted by path (the order content is read in on every machine);
+/// none when the folder does not exist.
+std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& dir);
+
 /// Reads a whole file as text (same checks as ReadJsonFile, no parsing).
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
                                         std::vector<ContentIssue>& issues,

@@ -46,10 +46,7 @@ void SpriteLibrary::Load() {
     fs::path dir = engine().config().contentDir / "sprites";
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return;
-    std::vector<fs::path> files;
-    for (auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = JsonFilesIn(dir);
     for (const fs::path& path : files) {
         std::optional<nlohmann::json> read = ReadJsonFile(path, issues_);
         if (!read) continue;
