@@ -42,8 +42,9 @@ void Transform::ForgetWorld() {
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        if (!t->worldKept_) continue;  // and so none below it
+        if (!t->worldKept_) continue;  // and so none below it (their marks are set already)
         t->worldKept_ = false;
+        t->physicsMark_ = true;
         for (Transform* c : t->children_)
             stack.push_back(c);
     }
@@ -66,8 +67,7 @@ void Transform::SetPosition(Vec3 world) {
 
 void Transform::SetRotation(Quat world) {
     world = world.Normalized();
-    Assign(localRotation_,
-           parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world);
+    Assign(localRotation_, parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world);
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {

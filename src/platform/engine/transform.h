@@ -82,6 +82,12 @@ public:
     int GetSiblingIndex() const;
     void SetAsLastSibling();
 
+    /// Set whenever the world pose here may have changed (a local value here or above, or a
+    /// parent); new transforms start with it set. The physics scene clears it once it has taken
+    /// the pose, and skips the transforms that kept it clear.
+    bool physicsMark() const { return physicsMark_; }
+    void ClearPhysicsMark() { physicsMark_ = !worldKept_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -119,6 +125,7 @@ private:
     std::vector<Transform*> children_;
     mutable WorldValues world_;
     mutable bool worldKept_ = false;
+    bool physicsMark_ = true;
 };
 
 }  // namespace platform

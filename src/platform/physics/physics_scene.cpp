@@ -761,9 +761,18 @@ void PhysicsScene::SyncBodyNow(Rigidbody& b) {
 void PhysicsScene::SyncTransforms() {
     if (shutDown_) return;
     Flush();
+    // A transform whose physics mark is clear has the pose it had at the last pass, which every
+    // link took then; only the marked ones are read. Marks are cleared after the whole pass, as
+    // one transform may carry several colliders.
+    marked_.clear();
+    auto marked = [&](Transform& t) {
+        if (!t.physicsMark()) return false;
+        marked_.push_back(&t);
+        return true;
+    };
     for (Collider* c : colliders_) {
         ColliderLink& l = *c->link_;
-        if (!l.objectInWorld) continue;
+        if (!l.objectInWorld || !marked(c->transform())) continue;
         bool chainChanged = false;
         WorldPose pose = ComputeWorldPose(c->transform(), l.chain, chainChanged);
         if (chainChanged || pose.scale != l.builtScale) {
@@ -772,9 +781,17 @@ void PhysicsScene::SyncTransforms() {
         }
         SyncStandalone(*c, pose);
     }
-    for (Rigidbody* b : bodies_)
-        if (b->link_->inWorld) SyncBody(*b);
+    for (Rigidbody* b : bodies_) {
+        BodyLink& bl = *b->link_;
+        if (!bl.inWorld) continue;
+        bool any = marked(b->transform());
+        for (Collider* c : bl.solids)
+            any = marked(c->transform()) || any;
+        if (any) SyncBody(*b);
+    }
     if (!pendingColliders_.empty() || !pendingBodies_.empty()) Flush();
+    for (Transform* t : marked_)
+        t->ClearPhysicsMark();
 }
 
 void PhysicsScene::WriteBack() {

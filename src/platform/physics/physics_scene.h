@@ -221,6 +221,8 @@ private:
     std::vector<Rigidbody*> pendingBodies_;
     bool jointsWaiting_ = false;
     std::unordered_set<uint64_t> touching_;
+    /// The transforms read by the current SyncTransforms pass.
+    std::vector<Transform*> marked_;
     uint32_t nextColliderId_ = 1;
     long long steps_ = 0;
     bool shutDown_ = false;
