@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "platform/engine/engine.h"
@@ -122,6 +124,107 @@ btTransform FrameAlong(Vec3 point, Vec3 axis) {
     return btTransform(basis, ToBt(point));
 }
 
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a, &b, sizeof(btVector3)) == 0;
+}
+
+#ifdef SNIPER_VERIFY_STEP_CACHE
+struct CacheCheck {
+    long long boundsHits = 0, boundsWrong = 0, motionHits = 0, motionWrong = 0, motionCalls = 0;
+    ~CacheCheck() {
+        std::fprintf(stderr, "step cache: bounds %lld hits %lld wrong; motion %lld calls %lld hits %lld wrong\n",
+                     boundsHits, boundsWrong, motionCalls, motionHits, motionWrong);
+    }
+};
+thread_local CacheCheck cacheCheck;
+#endif
+
+/// Bullet's world with two of its per-step passes repeating, for kinematic objects that did not
+/// move, what they did the step before instead of computing it again. Everything else, and the
+/// order in which the broadphase hears of each object, stays Bullet's own.
+class SteppingWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // As Bullet's (with m_forceUpdateAllAabbs off): the bounds of every active object, in world
+    // order. An unmoved kinematic object hands the broadphase the bounds it holds, which are the
+    // ones the shape would give again.
+    void updateAabbs() override {
+        btBroadphaseInterface* broadphase = getBroadphase();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isActive()) continue;
+            StepCache* cache = PhysicsScene::StepCacheOf(o);
+            if (!cache || !o->isKinematicObject()) {
+                // A moving body's bounds also cover its predicted pose.
+                if (cache) cache->boundsValid = false;
+                updateSingleAabb(o);
+                continue;
+            }
+            btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (cache->boundsValid && cache->boundsShape == o->getCollisionShape() &&
+                SameBits(cache->boundsPose, o->getWorldTransform())) {
+                const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+#ifdef SNIPER_VERIFY_STEP_CACHE
+                ++cacheCheck.boundsHits;
+                updateSingleAabb(o);
+                if (!SameBits(lo, proxy->m_aabbMin) || !SameBits(hi, proxy->m_aabbMax))
+                    ++cacheCheck.boundsWrong;
+#endif
+                broadphase->setAabb(proxy, lo, hi, m_dispatcher1);
+                continue;
+            }
+            updateSingleAabb(o);
+            cache->boundsValid = o->getActivationState() != DISABLE_SIMULATION;
+            cache->boundsPose = o->getWorldTransform();
+            cache->boundsShape = o->getCollisionShape();
+        }
+    }
+
+    // As Bullet's: each awake kinematic body's velocities from its move over the step. A body that
+    // stood still over this step and the one before keeps the velocities that standing still gave.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+                continue;
+            StepCache* cache = PhysicsScene::StepCacheOf(body);
+            const btTransform& pose = body->getWorldTransform();
+            if (cache && cache->motionValid && timeStep == cache->motionStep &&
+                SameBits(pose, cache->motionPose) &&
+                SameBits(body->getInterpolationWorldTransform(), cache->motionPose) &&
+                SameBits(body->getLinearVelocity(), cache->linear) &&
+                SameBits(body->getInterpolationLinearVelocity(), cache->linear) &&
+                SameBits(body->getAngularVelocity(), cache->angular) &&
+                SameBits(body->getInterpolationAngularVelocity(), cache->angular)) {
+#ifdef SNIPER_VERIFY_STEP_CACHE
+                ++cacheCheck.motionHits;
+                body->saveKinematicState(timeStep);
+                if (!SameBits(body->getLinearVelocity(), cache->linear) ||
+                    !SameBits(body->getAngularVelocity(), cache->angular))
+                    ++cacheCheck.motionWrong;
+#endif
+                continue;
+            }
+#ifdef SNIPER_VERIFY_STEP_CACHE
+            ++cacheCheck.motionCalls;
+#endif
+            const bool still = SameBits(body->getInterpolationWorldTransform(), pose);
+            body->saveKinematicState(timeStep);
+            if (!cache) continue;
+            cache->motionValid = still && timeStep != 0 && !body->getMotionState();
+            cache->motionPose = body->getWorldTransform();
+            cache->motionStep = timeStep;
+            cache->linear = body->getLinearVelocity();
+            cache->angular = body->getAngularVelocity();
+        }
+    }
+};
+
 }  // namespace
 
 WorldPose ComputeWorldPose(const Transform& t) {
@@ -156,8 +259,8 @@ PhysicsScene::PhysicsScene(Engine& engine) : engine_(engine) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<SteppingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             config_.get());
     world_->setGravity(ToBt(gravity_));
     // Static colliders are updated one by one when they move; do not sweep them every step.
     world_->setForceUpdateAllAabbs(false);
@@ -251,6 +354,14 @@ Collider* PhysicsScene::ColliderAt(const btCollisionObject* object, int index) {
     const BodyLink& bl = *static_cast<Rigidbody*>(object->getUserPointer())->link_;
     if (bl.directShape) return bl.solids.empty() ? nullptr : bl.solids.front();
     if (index >= 0 && static_cast<size_t>(index) < bl.solids.size()) return bl.solids[index];
+    return nullptr;
+}
+
+StepCache* PhysicsScene::StepCacheOf(const btCollisionObject* object) {
+    if (object->getUserIndex() == kColliderTag)
+        return &static_cast<Collider*>(object->getUserPointer())->link_->stepCache;
+    if (object->getUserIndex() == kBodyTag)
+        return &static_cast<Rigidbody*>(object->getUserPointer())->link_->stepCache;
     return nullptr;
 }
 
@@ -463,6 +574,7 @@ void PhysicsScene::PlaceStandalone(Collider& c, const WorldPose& pose) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     l.objectInWorld = true;
+    l.stepCache = {};  // a new proxy, with the bounds of the add
 }
 
 void PhysicsScene::Unplace(Collider& c) {
@@ -512,6 +624,7 @@ void PhysicsScene::RebuildCompound(Rigidbody& b) {
         bl.solids.size() == 1 && Angle(bl.solids[0]->link_->relRotation, Quat::Identity()) < 1e-4f;
     bl.rb->setCollisionShape(bl.directShape ? bl.solids[0]->link_->shape.get()
                                             : static_cast<btCollisionShape*>(&bl.compound));
+    bl.stepCache.boundsValid = false;
 }
 
 void PhysicsScene::RefreshBody(Rigidbody& b) {
@@ -528,6 +641,7 @@ void PhysicsScene::RefreshBody(Rigidbody& b) {
     ApplyBodySettings(b);
     world_->addRigidBody(bl.rb.get(), btBroadphaseProxy::DefaultFilter,
                          btBroadphaseProxy::AllFilter);
+    bl.stepCache = {};  // a new proxy, with the bounds of the add
     ApplyBodySettings(b);  // adding resets gravity and activation of some bodies
     bl.inWorld = true;
     jointsWaiting_ = true;
@@ -535,6 +649,7 @@ void PhysicsScene::RefreshBody(Rigidbody& b) {
 
 void PhysicsScene::ApplyBodySettings(Rigidbody& b) {
     BodyLink& bl = *b.link_;
+    bl.stepCache.boundsValid = false;
     btRigidBody& rb = *bl.rb;
     int flags = rb.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -744,6 +859,7 @@ void PhysicsScene::SyncBody(Rigidbody& b) {
     }
     if (compoundMoved) {
         bl.compound.recalculateLocalAabb();
+        bl.stepCache.boundsValid = false;
         world_->updateSingleAabb(&rb);
     }
 }

@@ -69,6 +69,21 @@ enum ObjectTag : int { kColliderTag = 1, kBodyTag = 2 };
 
 class PhysicsScene;
 
+/// What the step last did for a kinematic object, so that a step in which nothing it depends on
+/// changed repeats it without the arithmetic (the results are the bits the arithmetic gives).
+struct StepCache {
+    /// The bounds in the broadphase were computed from `boundsPose` and `boundsShape`.
+    bool boundsValid = false;
+    btTransform boundsPose;
+    const btCollisionShape* boundsShape = nullptr;
+    /// The velocities were derived from a step of `motionStep` s that did not move it from
+    /// `motionPose`.
+    bool motionValid = false;
+    btTransform motionPose;
+    btScalar motionStep = 0;
+    btVector3 linear, angular;
+};
+
 struct ColliderLink {
     uint32_t id = 0;
     PhysicsScene* scene = nullptr;  // set while registered
@@ -88,6 +103,7 @@ struct ColliderLink {
     /// Pose of the shape in its body's object frame (compound members).
     Vec3 relPosition;
     Quat relRotation;
+    StepCache stepCache;
 };
 
 struct BodyLink {
@@ -108,6 +124,7 @@ struct BodyLink {
     bool directShape = false;
     WorldPose pose;
     Vec3 preStepVelocity;
+    StepCache stepCache;
 };
 
 struct JointLink {
@@ -178,6 +195,8 @@ public:
 
     /// The collider behind a hit on `object` (child `index` of a compound).
     static Collider* ColliderAt(const btCollisionObject* object, int index);
+    /// The step cache of one of the scene's objects.
+    static StepCache* StepCacheOf(const btCollisionObject* object);
 
 private:
     struct PairFilter : btOverlapFilterCallback {
@@ -210,7 +229,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;  // a SteppingWorld
     PairFilter filter_;
     Vec3 gravity_{0, -9.81f, 0};
 
