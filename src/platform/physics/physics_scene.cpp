@@ -135,20 +135,29 @@ bool SameBits(const btVector3& a, const btVector3& b) {
 #ifdef SNIPER_VERIFY_STEP_CACHE
 struct CacheCheck {
     long long boundsHits = 0, boundsWrong = 0, motionHits = 0, motionWrong = 0, motionCalls = 0;
+    long long predictHits = 0, predictWrong = 0;
     ~CacheCheck() {
-        std::fprintf(stderr, "step cache: bounds %lld hits %lld wrong; motion %lld calls %lld hits %lld wrong\n",
-                     boundsHits, boundsWrong, motionCalls, motionHits, motionWrong);
+        std::fprintf(
+            stderr,
+            "step cache: bounds %lld hits %lld wrong; motion %lld calls %lld hits %lld wrong; "
+            "predict %lld hits %lld wrong\n",
+            boundsHits, boundsWrong, motionCalls, motionHits, motionWrong, predictHits,
+            predictWrong);
     }
 };
 thread_local CacheCheck cacheCheck;
 #endif
 
-/// Bullet's world with two of its per-step passes repeating, for kinematic objects that did not
-/// move, what they did the step before instead of computing it again. Everything else, and the
+/// Bullet's world with three of its per-step passes repeating, for objects that did not move, what
+/// they did the step before instead of computing it again. Everything else, and the
 /// order in which the broadphase hears of each object, stays Bullet's own.
 class SteppingWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// `bodies`: the scene's bodies; those in the world are the world's only rigid bodies.
+    SteppingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config,
+                  const std::vector<Rigidbody*>& bodies)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), bodies_(bodies) {}
 
     // As Bullet's (with m_forceUpdateAllAabbs off): the bounds of every active object, in world
     // order. An unmoved kinematic object hands the broadphase the bounds it holds, which are the
@@ -187,10 +196,14 @@ public:
 
     // As Bullet's: each awake kinematic body's velocities from its move over the step. A body that
     // stood still over this step and the one before keeps the velocities that standing still gave.
+    // The bodies are independent of each other, so the scene's list serves instead of the world's
+    // array of every collision object.
     void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+        for (Rigidbody* b : bodies_) {
+            const BodyLink& link = PhysicsScene::LinkOf(*b);
+            btRigidBody* body = link.rb.get();
+            if (!link.inWorld || body->getActivationState() == ISLAND_SLEEPING ||
+                !body->isKinematicObject())
                 continue;
             StepCache* cache = PhysicsScene::StepCacheOf(body);
             const btTransform& pose = body->getWorldTransform();
@@ -223,6 +236,102 @@ public:
             cache->angular = body->getAngularVelocity();
         }
     }
+
+    // As Bullet's: damping and the predicted pose of every moving body, asleep or not. A body that
+    // is where it was, with the velocities and damping it had, when damping left its velocities
+    // unchanged (a body at rest) would get the same predicted pose again.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+#ifdef SNIPER_VERIFY_STEP_CACHE
+        std::vector<btTransform> bullets = VerifyPredict(timeStep);
+        struct After {
+            ~After() {
+                for (int i = 0; i < w->m_nonStaticRigidBodies.size(); ++i) {
+                    btRigidBody* b = w->m_nonStaticRigidBodies[i];
+                    if (!SameBits((*r)[i], b->getInterpolationWorldTransform()))
+                        ++cacheCheck.predictWrong;
+                }
+            }
+            SteppingWorld* w;
+            std::vector<btTransform>* r;
+        } after{this, &bullets};
+#endif
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            StepCache* cache = PhysicsScene::StepCacheOf(body);
+            if (cache && Predicted(*body, *cache, timeStep)) continue;
+            const btTransform pose = body->getWorldTransform();
+            const btVector3 linear = body->getLinearVelocity();
+            const btVector3 angular = body->getAngularVelocity();
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            if (!cache) continue;
+            cache->predictValid = SameBits(linear, body->getLinearVelocity()) &&
+                                  SameBits(angular, body->getAngularVelocity());
+            cache->predictPose = pose;
+            cache->predicted = body->getInterpolationWorldTransform();
+            cache->predictStep = timeStep;
+            cache->predictLinear = linear;
+            cache->predictAngular = angular;
+            cache->predictDamping[0] = body->getLinearDamping();
+            cache->predictDamping[1] = body->getAngularDamping();
+        }
+    }
+
+private:
+    static bool Predicted(const btRigidBody& body, const StepCache& cache, btScalar timeStep) {
+        return cache.predictValid && timeStep == cache.predictStep &&
+               body.getLinearDamping() == cache.predictDamping[0] &&
+               body.getAngularDamping() == cache.predictDamping[1] &&
+               SameBits(body.getWorldTransform(), cache.predictPose) &&
+               SameBits(body.getInterpolationWorldTransform(), cache.predicted) &&
+               SameBits(body.getLinearVelocity(), cache.predictLinear) &&
+               SameBits(body.getAngularVelocity(), cache.predictAngular);
+    }
+
+#ifdef SNIPER_VERIFY_STEP_CACHE
+    // Runs Bullet's own pass and checks that every body the cache would skip came out unchanged,
+    // then puts every body back as it was.
+    std::vector<btTransform> VerifyPredict(btScalar timeStep) {
+        struct Saved {
+            btRigidBody* body;
+            btVector3 linear, angular;
+            btTransform interpolation;
+            bool skip;
+        };
+        std::vector<Saved> saved;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            StepCache* cache = PhysicsScene::StepCacheOf(b);
+            saved.push_back(
+                {b, b->getLinearVelocity(), b->getAngularVelocity(),
+                 b->getInterpolationWorldTransform(),
+                 !b->isStaticOrKinematicObject() && cache && Predicted(*b, *cache, timeStep)});
+        }
+        btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+        std::vector<btTransform> results;
+        for (Saved& s : saved)
+            results.push_back(s.body->getInterpolationWorldTransform());
+        for (Saved& s : saved) {
+            btRigidBody* b = s.body;
+            bool same = SameBits(s.linear, b->getLinearVelocity()) &&
+                        SameBits(s.angular, b->getAngularVelocity()) &&
+                        SameBits(s.interpolation, b->getInterpolationWorldTransform());
+            if (s.skip) {
+                ++cacheCheck.predictHits;
+                if (!same) ++cacheCheck.predictWrong;
+            } else if (b->isStaticOrKinematicObject() && !same) {
+                ++cacheCheck.predictWrong;  // Bullet touched a body the pass leaves alone
+            }
+            b->setLinearVelocity(s.linear);
+            b->setAngularVelocity(s.angular);
+            b->getInterpolationWorldTransform() = s.interpolation;
+        }
+        return results;
+    }
+#endif
+
+    const std::vector<Rigidbody*>& bodies_;
 };
 
 }  // namespace
@@ -255,12 +364,17 @@ BodyLink::BodyLink() {
 // ---- setup -----------------------------------------------------------------------------------
 
 PhysicsScene::PhysicsScene(Engine& engine) : engine_(engine) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4096 manifolds and pair algorithms) cost more to set up for every
+    // engine than a mission ever uses (under 200 of each); beyond the pools Bullet allocates.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<SteppingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                             config_.get());
+                                             config_.get(), bodies_);
     world_->setGravity(ToBt(gravity_));
     // Static colliders are updated one by one when they move; do not sweep them every step.
     world_->setForceUpdateAllAabbs(false);
@@ -574,7 +688,7 @@ void PhysicsScene::PlaceStandalone(Collider& c, const WorldPose& pose) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     l.objectInWorld = true;
-    l.stepCache = {};  // a new proxy, with the bounds of the add
+    l.stepCache.Reset();
 }
 
 void PhysicsScene::Unplace(Collider& c) {
@@ -641,7 +755,7 @@ void PhysicsScene::RefreshBody(Rigidbody& b) {
     ApplyBodySettings(b);
     world_->addRigidBody(bl.rb.get(), btBroadphaseProxy::DefaultFilter,
                          btBroadphaseProxy::AllFilter);
-    bl.stepCache = {};  // a new proxy, with the bounds of the add
+    bl.stepCache.Reset();
     ApplyBodySettings(b);  // adding resets gravity and activation of some bodies
     bl.inWorld = true;
     jointsWaiting_ = true;
@@ -961,8 +1075,9 @@ void PhysicsScene::DispatchContacts() {
         btVector3 point;
         btVector3 normalOnB;  // from b towards a
     };
-    std::unordered_set<uint64_t> now;
-    now.reserve(touching_.size() + 8);
+    // The first point of a pair, in manifold order, makes its message.
+    std::vector<uint64_t>& now = touchingNow_;
+    now.clear();
     std::vector<Touch> fresh;
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -974,12 +1089,14 @@ void PhysicsScene::DispatchContacts() {
             Collider* b = ColliderAt(m->getBody1(), p.m_index1);
             if (!a || !b || a == b) continue;
             uint64_t key = PairKey(a->link_->id, b->link_->id);
-            if (!now.insert(key).second) continue;
-            if (touching_.count(key) == 0)
+            if (std::find(now.begin(), now.end(), key) != now.end()) continue;
+            now.push_back(key);
+            if (!std::binary_search(touching_.begin(), touching_.end(), key))
                 fresh.push_back({a, b, (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f,
                                  p.m_normalWorldOnB});
         }
     }
+    std::sort(now.begin(), now.end());
     touching_.swap(now);
     if (fresh.empty()) return;
 

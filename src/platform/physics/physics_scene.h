@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/math/quaternion.h"
@@ -74,14 +73,24 @@ class PhysicsScene;
 struct StepCache {
     /// The bounds in the broadphase were computed from `boundsPose` and `boundsShape`.
     bool boundsValid = false;
-    btTransform boundsPose;
+    btTransform boundsPose = btTransform::getIdentity();
     const btCollisionShape* boundsShape = nullptr;
     /// The velocities were derived from a step of `motionStep` s that did not move it from
     /// `motionPose`.
     bool motionValid = false;
-    btTransform motionPose;
+    btTransform motionPose = btTransform::getIdentity();
     btScalar motionStep = 0;
-    btVector3 linear, angular;
+    btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+    /// A moving body's damping and predicted pose left its velocities as they were and its
+    /// predicted pose at `predicted`, over a step of `predictStep` s from `predictPose`.
+    bool predictValid = false;
+    btTransform predictPose = btTransform::getIdentity();
+    btTransform predicted = btTransform::getIdentity();
+    btScalar predictStep = 0;
+    btVector3 predictLinear{0, 0, 0}, predictAngular{0, 0, 0};
+    btScalar predictDamping[2] = {0, 0};
+    /// Forget all (a new proxy, whose bounds are those of the add).
+    void Reset() { boundsValid = motionValid = predictValid = false; }
 };
 
 struct ColliderLink {
@@ -239,7 +248,9 @@ private:
     std::vector<Collider*> pendingColliders_;
     std::vector<Rigidbody*> pendingBodies_;
     bool jointsWaiting_ = false;
-    std::unordered_set<uint64_t> touching_;
+    /// Collider pairs in contact after the last step (PairKey), sorted.
+    std::vector<uint64_t> touching_;
+    std::vector<uint64_t> touchingNow_;
     /// The transforms read by the current SyncTransforms pass.
     std::vector<Transform*> marked_;
     uint32_t nextColliderId_ = 1;
