@@ -1,5 +1,5 @@
 // physics_bench.cpp: ray casts through the physics layer against raw Bullet on the same world, and
-// the cost of one physics step with many dynamic bodies.
+// the cost of one physics step with many dynamic bodies and with a world at rest.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -182,5 +182,30 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PhysicsStep)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// One 50 Hz step of a world mostly at rest, as a mission holds it between shots: the 1000-collider
+// field and N standing enemies of 11 kinematic bones each (a capsule per bone) that do not move;
+// what the awake kinematic bodies cost when nothing happens.
+void BM_PhysicsStepAtRest(benchmark::State& state) {
+    Engine engine;
+    BuildField(engine, 1000);
+    const int enemies = static_cast<int>(state.range(0));
+    for (int e = 0; e < enemies; ++e) {
+        GameObject& root = engine.CreateObject("enemy" + std::to_string(e));
+        root.transform().SetPosition({e * 3.f - enemies * 1.5f, 0, 0});
+        for (int b = 0; b < 11; ++b) {
+            GameObject& bone = engine.CreateObject("bone" + std::to_string(b), &root.transform());
+            bone.transform().SetLocalPosition({(b % 3) * 0.3f - 0.3f, 0.2f + b * 0.15f, 0});
+            bone.AddComponent<CapsuleCollider>();
+            bone.AddComponent<Rigidbody>().SetKinematic(true);
+        }
+    }
+    PhysicsWorld& world = engine.Module<PhysicsWorld>();
+    world.SyncTransforms();
+    for (auto _ : state)
+        world.Simulate(0.02f);
+    state.SetItemsProcessed(state.iterations() * enemies * 11);
+}
+BENCHMARK(BM_PhysicsStepAtRest)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
