@@ -7,6 +7,7 @@
 #include "kit/analytics/analytics_manager.h"
 #include "kit/recording_services.h"
 #include "kit/utilities/thread_dispatcher.h"
+#include "platform/core/task_thread.h"
 #include "platform/engine/engine.h"
 
 namespace {
@@ -77,6 +78,23 @@ TEST_F(Dispatcher, AnActionQueuedFromAnotherThreadDuringThePassWaitsForTheNextFr
     EXPECT_EQ(ran, std::vector<std::string>{"running"});
     engine.RunFrames(1);
     EXPECT_EQ(ran, (std::vector<std::string>{"running", "from another thread"}));
+}
+
+TEST_F(Dispatcher, AnInlineServiceThreadsActionDuringThePassWaitsForTheNextFrameToo) {
+    // Headless runs' service threads run their tasks on the engine's thread, as themselves.
+    platform::TaskThread worker("worker", {}, platform::TaskThread::Mode::Inline);
+    queue->Enqueue([&] {
+        ran.push_back("running");
+        worker.Post([&] {
+            queue->Enqueue([this] { ran.push_back("from the worker"); });
+            ran.push_back("worker");
+        });
+        queue->Enqueue([this] { ran.push_back("from the running action"); });
+    });
+    engine.RunFrames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"running", "worker", "from the running action"}));
+    engine.RunFrames(1);
+    EXPECT_EQ(ran.back(), "from the worker");
 }
 
 TEST_F(Dispatcher, AMissingActionIsSkipped) {

@@ -1,11 +1,13 @@
 // The serial task thread behind the host's UI thread and the service workers: order, tasks
-// posted by tasks, failures, stop, and the held mode of headless runs.
+// posted by tasks, failures, stop, and the held and inline modes of headless runs. The cases
+// that hold for both kinds of thread run for each.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/task_thread.h"
@@ -14,6 +16,12 @@ namespace {
 
 using platform::TaskThread;
 using ::testing::ElementsAre;
+
+constexpr TaskThread::Mode kModes[] = {TaskThread::Mode::Real, TaskThread::Mode::Inline};
+
+const char* ModeName(TaskThread::Mode mode) {
+    return mode == TaskThread::Mode::Real ? "real" : "inline";
+}
 
 TEST(TaskThread, RunsTasksInOrderAndWaitIdleCoversTasksPostedByTasks) {
     TaskThread thread("t");
@@ -47,58 +55,120 @@ TEST(TaskThread, AThrowingTaskIsReportedOnceAndLaterTasksStillRun) {
         {"standard", [] { throw std::runtime_error("boom"); }, "boom"},
         {"int", [] { throw 42; }, "unknown exception"},
     };
-    for (const Thrown& t : throws) {
-        std::vector<std::string> reports;  // written on the thread, read after WaitIdle
-        TaskThread thread("worker", [&](const std::string& name, std::string_view what) {
-            reports.push_back(name + ": " + std::string(what));
-        });
-        auto failed = thread.PostWithCompletion(t.raise);
-        bool later = false;
-        thread.Post([&] { later = true; });
-        thread.WaitIdle();
-        EXPECT_ANY_THROW(failed.get()) << t.name << ": the future carries the failure";
-        EXPECT_TRUE(later) << t.name;
-        EXPECT_EQ(reports, std::vector<std::string>{"worker: " + std::string(t.text)}) << t.name;
-    }
+    for (TaskThread::Mode mode : kModes)
+        for (const Thrown& t : throws) {
+            SCOPED_TRACE(ModeName(mode));
+            std::vector<std::string> reports;  // written on the thread, read after WaitIdle
+            TaskThread thread(
+                "worker",
+                [&](const std::string& name, std::string_view what) {
+                    reports.push_back(name + ": " + std::string(what));
+                },
+                mode);
+            auto failed = thread.PostWithCompletion(t.raise);
+            bool later = false;
+            thread.Post([&] { later = true; });
+            thread.WaitIdle();
+            EXPECT_ANY_THROW(failed.get()) << t.name << ": the future carries the failure";
+            EXPECT_TRUE(later) << t.name;
+            EXPECT_EQ(reports, std::vector<std::string>{"worker: " + std::string(t.text)})
+                << t.name;
+        }
 }
 
 TEST(TaskThread, AfterStopPostsAreDroppedAndWaitingReturns) {
-    TaskThread thread("t");
-    thread.Stop();
-    auto dropped = thread.PostWithCompletion([] {});
-    EXPECT_THROW(dropped.get(), std::future_error);
-    thread.WaitIdle();
-    EXPECT_EQ(thread.tasksRun(), 0);
+    for (TaskThread::Mode mode : kModes) {
+        SCOPED_TRACE(ModeName(mode));
+        TaskThread thread("t", {}, mode);
+        thread.Stop();
+        auto dropped = thread.PostWithCompletion([] {});
+        EXPECT_THROW(dropped.get(), std::future_error);
+        thread.WaitIdle();
+        EXPECT_EQ(thread.tasksRun(), 0);
+    }
 }
 
 TEST(TaskThread, WaitingOnTheThreadItselfIsRefusedInsteadOfDeadlocking) {
-    TaskThread thread("t");
-    auto waited = thread.PostWithCompletion([&] { thread.WaitIdle(); });
-    EXPECT_THROW(waited.get(), std::logic_error);
-    auto ran = thread.PostWithCompletion([&] { thread.RunHeld(); });
-    EXPECT_THROW(ran.get(), std::logic_error);
+    for (TaskThread::Mode mode : kModes) {
+        SCOPED_TRACE(ModeName(mode));
+        TaskThread thread("t", {}, mode);
+        auto waited = thread.PostWithCompletion([&] { thread.WaitIdle(); });
+        EXPECT_THROW(waited.get(), std::logic_error);
+        auto ran = thread.PostWithCompletion([&] { thread.RunHeld(); });
+        EXPECT_THROW(ran.get(), std::logic_error);
+    }
 }
 
 TEST(TaskThread, HeldTasksRunOnlyInsideRunHeldAndTheirOwnPostsWaitForTheNext) {
-    TaskThread thread("t");
-    thread.SetHeld(true);
-    std::vector<int> order;  // touched on the thread only inside RunHeld
-    thread.Post([&] {
-        order.push_back(1);
-        thread.Post([&] { order.push_back(3); });
+    for (TaskThread::Mode mode : kModes) {
+        SCOPED_TRACE(ModeName(mode));
+        TaskThread thread("t", {}, mode);
+        thread.SetHeld(true);
+        std::vector<int> order;  // touched on the thread only inside RunHeld
+        thread.Post([&] {
+            order.push_back(1);
+            thread.Post([&] { order.push_back(3); });
+        });
+        thread.Post([&] { order.push_back(2); });
+        thread.WaitIdle();  // nothing was handed over: returns at once
+        EXPECT_TRUE(order.empty());
+        EXPECT_EQ(thread.tasksRun(), 0);
+        thread.RunHeld();
+        EXPECT_THAT(order, ElementsAre(1, 2));
+        thread.RunHeld();
+        EXPECT_THAT(order, ElementsAre(1, 2, 3));
+        thread.SetHeld(false);
+        auto free = thread.PostWithCompletion([&] { order.push_back(4); });
+        free.get();
+        EXPECT_THAT(order, ElementsAre(1, 2, 3, 4));
+    }
+}
+
+TEST(TaskThread, AnInlineThreadRunsEachTaskOnTheCallerAsItselfAndTheirPostsAfterThem) {
+    TaskThread thread("inline", {}, TaskThread::Mode::Inline);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> order;
+    bool onCaller = true, asItself = true;
+    auto check = [&] {
+        onCaller = onCaller && std::this_thread::get_id() == caller;
+        asItself = asItself && thread.IsCurrent() && TaskThread::RunningInline() == &thread;
+    };
+    for (int i = 0; i < 2; ++i) {
+        thread.Post([&, i] {
+            check();
+            order.push_back(i);
+            // Posted by a running task: runs after it, as on a real thread, not inside it.
+            thread.Post([&, i] {
+                check();
+                order.push_back(10 + i);
+            });
+            order.push_back(20 + i);
+        });
+        EXPECT_EQ(order.size(), 3u * (i + 1)) << "handed over: ran before Post returned";
+    }
+    EXPECT_THAT(order, ElementsAre(0, 20, 10, 1, 21, 11));
+    EXPECT_TRUE(onCaller);
+    EXPECT_TRUE(asItself);
+    EXPECT_FALSE(thread.IsCurrent()) << "outside its tasks";
+    EXPECT_EQ(TaskThread::RunningInline(), nullptr);
+    EXPECT_EQ(thread.tasksRun(), 4);
+}
+
+TEST(TaskThread, InlineThreadsNestAndWaitingOnOneFurtherUpTheStackIsRefused) {
+    TaskThread outer("outer", {}, TaskThread::Mode::Inline);
+    TaskThread inner("inner", {}, TaskThread::Mode::Inline);
+    std::vector<std::string> seen;
+    std::future<void> waitedOnOuter;
+    outer.Post([&] {
+        inner.Post([&] {
+            seen.push_back(std::string(TaskThread::RunningInline()->name()) +
+                           (outer.IsCurrent() ? " +outer" : ""));
+            // A real outer thread would finish its task meanwhile; an inline one cannot.
+            EXPECT_THROW(outer.WaitIdle(), std::logic_error);
+        });
+        seen.push_back(TaskThread::RunningInline()->name());
     });
-    thread.Post([&] { order.push_back(2); });
-    thread.WaitIdle();  // nothing was handed over: returns at once
-    EXPECT_TRUE(order.empty());
-    EXPECT_EQ(thread.tasksRun(), 0);
-    thread.RunHeld();
-    EXPECT_THAT(order, ElementsAre(1, 2));
-    thread.RunHeld();
-    EXPECT_THAT(order, ElementsAre(1, 2, 3));
-    thread.SetHeld(false);
-    auto free = thread.PostWithCompletion([&] { order.push_back(4); });
-    free.get();
-    EXPECT_THAT(order, ElementsAre(1, 2, 3, 4));
+    EXPECT_THAT(seen, ElementsAre("inner", "outer"));
 }
 
 TEST(TaskThread, AThreadNeverUsedStartsNoThreadAndStopsAtOnce) {

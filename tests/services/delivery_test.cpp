@@ -2,6 +2,7 @@
 // service thread, the main thread for continuations, never answering, and shutting down with
 // answers still pending.
 #include <atomic>
+#include <thread>
 
 #include "services/services_test_support.h"
 
@@ -121,6 +122,33 @@ TEST_F(ServicesTest, UiThreadActionsRunOnTheUiThread) {
     Frames(1);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard.heard()[0].thread, ThreadKind::Ui);
+}
+
+TEST(ServicesInline, HeadlessRunsAnswerOnTheEngineThreadAsTheServicesThreads) {
+    EngineConfig config;
+    config.logFile = false;
+    config.settleThreads = true;
+    Engine engine(config);
+    Services& services = engine.Module<Services>();
+    Recorder heard(services);
+    const std::thread::id engineThread = std::this_thread::get_id();
+    std::atomic<int> elsewhere{0};
+    auto add = [&](const char* what) {
+        if (std::this_thread::get_id() != engineThread) ++elsewhere;
+        heard.Add(what);
+    };
+    services.firstAdNetwork().Initialize([&](const FirstAdInitStatus&) { add("first network"); });
+    services.remoteConfig().CheckAndFixDependencies(
+        [&](DependencyStatus) { add("remote config"); });
+    services.RunOnUiThread([&] { add("ui"); });
+    engine.RunFor(1);
+    ASSERT_EQ(heard.size(), 3u);
+    for (auto& h : heard.heard())
+        EXPECT_EQ(h.thread, h.what == "remote config" ? ThreadKind::Main
+                            : h.what == "ui"          ? ThreadKind::Ui
+                                                      : ThreadKind::Service)
+            << h.what;
+    EXPECT_EQ(elsewhere.load(), 0);
 }
 
 TEST(ServicesShutdown, PendingAnswersAreDroppedWhenTheEngineGoes) {

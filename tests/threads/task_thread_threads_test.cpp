@@ -1,6 +1,6 @@
 // The serial task thread (the host's UI thread, each service worker) under several posting
 // threads: every task runs exactly once, on that thread, in each poster's own order; and the held
-// mode of headless runs under the same load. Built under ThreadSanitizer as well.
+// and inline modes of headless runs under the same load. Built under ThreadSanitizer as well.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -56,6 +56,38 @@ TEST(TaskThreadThreads, HeldTasksFromManyThreadsRunOnlyWhenHandedOver) {
     EXPECT_EQ(ran.load(), 0);
     thread.RunHeld();
     EXPECT_EQ(ran.load(), kPosters * kTasks);
+}
+
+TEST(TaskThreadThreads, AnInlineThreadPostedToFromManyThreadsRunsOneTaskAtATime) {
+    platform::TaskThread thread("inline", {}, platform::TaskThread::Mode::Inline);
+    constexpr int kPosters = 4;
+    constexpr int kTasks = 300;
+    // Written only inside the thread's tasks, which never overlap; read after the joins.
+    std::vector<std::vector<int>> seen(kPosters);
+    std::atomic<int> running{0};
+    int overlaps = 0, notCurrent = 0;
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p)
+        posters.emplace_back([&, p] {
+            for (int i = 0; i < kTasks; ++i)
+                thread.Post([&, p, i] {
+                    if (running.fetch_add(1) != 0) ++overlaps;
+                    if (!thread.IsCurrent()) ++notCurrent;
+                    seen[p].push_back(i);
+                    running.fetch_sub(1);
+                });
+            thread.WaitIdle();
+        });
+    for (auto& t : posters)
+        t.join();
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_EQ(notCurrent, 0);
+    EXPECT_EQ(thread.tasksRun(), kPosters * kTasks);
+    for (int p = 0; p < kPosters; ++p) {
+        ASSERT_EQ(seen[p].size(), static_cast<size_t>(kTasks)) << "poster " << p;
+        for (int i = 0; i < kTasks; ++i)
+            ASSERT_EQ(seen[p][i], i) << "poster " << p;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "kit/analytics/analytics_manager.h"
 #include "platform/core/guarded_call.h"
+#include "platform/core/task_thread.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
@@ -15,7 +16,8 @@ DispatchQueue& DispatchQueue::Of(platform::Engine& engine) {
 }
 
 void DispatchQueue::Enqueue(std::function<void()> action) {
-    if (drainingThread_.load() == std::this_thread::get_id()) {
+    if (drainingThread_.load() == std::this_thread::get_id() &&
+        platform::TaskThread::RunningInline() == drainingInline_) {
         // Queued by a running action: it joins the running pass.
         pass_.push_back(std::move(action));
         return;
@@ -32,6 +34,7 @@ void DispatchQueue::Drain(const std::function<void(std::string_view message)>& o
         pass_.swap(queue_);
         empty_.store(true);
     }
+    drainingInline_ = platform::TaskThread::RunningInline();
     drainingThread_.store(std::this_thread::get_id());
     while (!pass_.empty()) {
         std::function<void()> action = std::move(pass_.front());

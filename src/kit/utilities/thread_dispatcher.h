@@ -27,7 +27,8 @@
 
 namespace platform {
 class Engine;
-}
+class TaskThread;
+}  // namespace platform
 
 namespace KorvaneMediation {
 
@@ -52,8 +53,11 @@ private:
     std::mutex mutex_;
     std::deque<std::function<void()>> queue_;
     std::atomic<bool> empty_{true};
-    // The running pass: its thread and its actions (touched only by that thread).
+    // The running pass: its thread and its actions (touched only by that thread). A service
+    // thread's inline task that runs on the same thread during the pass is another thread: its
+    // actions wait for the next pass, as from a real one.
     std::atomic<std::thread::id> drainingThread_{};
+    const platform::TaskThread* drainingInline_ = nullptr;
     std::deque<std::function<void()>> pass_;
 };
 

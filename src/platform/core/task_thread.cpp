@@ -1,13 +1,19 @@
 #include "platform/core/task_thread.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/guarded_call.h"
 
 namespace platform {
 
-TaskThread::TaskThread(std::string name, FailureHandler onFailure)
-    : name_(std::move(name)), onFailure_(std::move(onFailure)) {}
+namespace {
+// The inline thread whose task runs on this thread now (the innermost one).
+thread_local const TaskThread* tlRunningInline = nullptr;
+}  // namespace
+
+TaskThread::TaskThread(std::string name, FailureHandler onFailure, Mode mode)
+    : name_(std::move(name)), onFailure_(std::move(onFailure)), mode_(mode) {}
 
 TaskThread::~TaskThread() {
     Stop();
@@ -33,24 +39,33 @@ std::future<void> TaskThread::PostWithCompletion(Task task) {
         if (failure) std::rethrow_exception(failure);  // into the future
     });
     std::future<void> done = wrapped.get_future();
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return done;  // `wrapped` dies unrun: the future reports a broken promise
-        queue_.push_back(std::move(wrapped));
-        ++posted_;
-        if (!held_) handedOver_ = posted_;
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    std::unique_lock lock(mutex_);
+    if (stopping_) return done;  // `wrapped` dies unrun: the future reports a broken promise
+    queue_.push_back(std::move(wrapped));
+    ++posted_;
+    if (!held_) handedOver_ = posted_;
+    if (mode_ == Mode::Inline) {
+        // Whoever runs the thread's tasks now (further up this stack, or another thread) runs
+        // this one after them.
+        if (!held_ && inlineRunner_ == std::thread::id{}) RunHere(lock);
+        return done;
     }
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    lock.unlock();
     wake_.notify_one();
     return done;
 }
 
 void TaskThread::SetHeld(bool held) {
-    {
-        std::lock_guard lock(mutex_);
-        held_ = held;
-        if (!held_) handedOver_ = posted_;
+    std::unique_lock lock(mutex_);
+    held_ = held;
+    if (!held_) handedOver_ = posted_;
+    if (mode_ == Mode::Inline) {
+        if (finished_ < handedOver_ && !stopping_ && inlineRunner_ == std::thread::id{})
+            RunHere(lock);
+        return;
     }
+    lock.unlock();
     wake_.notify_one();
 }
 
@@ -63,7 +78,13 @@ void TaskThread::RunHeld() {
     RequireOtherThread("RunHeld");
     std::unique_lock lock(mutex_);
     const uint64_t target = posted_;
+    if (finished_ >= target || stopping_) return;  // nothing queued: no wake-up
     if (target > handedOver_) handedOver_ = target;
+    if (mode_ == Mode::Inline) {
+        while (finished_ < target && !stopping_)
+            RunHere(lock);
+        return;
+    }
     wake_.notify_one();
     idle_.wait(lock, [&] { return finished_ >= target || stopping_; });
 }
@@ -71,6 +92,11 @@ void TaskThread::RunHeld() {
 void TaskThread::WaitIdle() {
     RequireOtherThread("WaitIdle");
     std::unique_lock lock(mutex_);
+    if (mode_ == Mode::Inline) {
+        while (finished_ < handedOver_ && !stopping_)
+            RunHere(lock);
+        return;
+    }
     idle_.wait(lock, [&] { return finished_ >= handedOver_ || stopping_; });
 }
 
@@ -78,11 +104,14 @@ void TaskThread::Stop() {
     std::deque<std::packaged_task<void()>> dropped;
     std::thread joining;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         stopping_ = true;
         dropped.swap(queue_);
         finished_ += dropped.size();
         if (!IsCurrent()) joining = std::move(thread_);
+        // An inline task running on another thread finishes first, as a real thread's would.
+        const std::thread::id me = std::this_thread::get_id();
+        idle_.wait(lock, [&] { return inlineRunner_ == std::thread::id{} || inlineRunner_ == me; });
     }
     wake_.notify_all();
     idle_.notify_all();
@@ -91,12 +120,45 @@ void TaskThread::Stop() {
 }
 
 bool TaskThread::IsCurrent() const {
-    return threadId_.load(std::memory_order_acquire) == std::this_thread::get_id();
+    if (mode_ == Mode::Inline) return tlRunningInline == this;
+    return tlRunningInline == nullptr &&
+           threadId_.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+const TaskThread* TaskThread::RunningInline() {
+    return tlRunningInline;
 }
 
 void TaskThread::RequireOtherThread(std::string_view what) const {
     if (IsCurrent())
         throw std::logic_error(std::string(what) + " called on the thread '" + name_ + "' itself");
+}
+
+void TaskThread::RunHere(std::unique_lock<std::mutex>& lock) {
+    const std::thread::id me = std::this_thread::get_id();
+    if (inlineRunner_ == me)
+        throw std::logic_error("thread '" + name_ +
+                               "' waited for inside one of its own tasks (further up the stack)");
+    if (inlineRunner_ != std::thread::id{}) {
+        // Another thread runs the tasks; it goes on until none handed over is left.
+        idle_.wait(lock, [&] { return inlineRunner_ == std::thread::id{}; });
+        return;
+    }
+    inlineRunner_ = me;
+    while (!stopping_ && finished_ < handedOver_ && !queue_.empty()) {
+        std::packaged_task<void()> task = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        const TaskThread* outer = std::exchange(tlRunningInline, this);
+        task();  // never throws: a failure goes to the handler and the future
+        task = {};
+        tlRunningInline = outer;
+        ++tasksRun_;
+        lock.lock();
+        ++finished_;
+    }
+    inlineRunner_ = {};
+    idle_.notify_all();
 }
 
 void TaskThread::Run() {

@@ -14,6 +14,14 @@
 //   stopping; the destructor joins.
 // - Tests never sleep: WaitIdle() blocks until every task handed over has run, tasks posted by
 //   those tasks included.
+// - Inline mode serves headless runs too, where every hand-off to a real thread would cost a
+//   wake-up and, on a busy machine, a wait for a free CPU, frame after frame. An inline thread
+//   has no thread of its own: a task handed over runs at once on the thread that hands it over
+//   (a held thread's in RunHeld, WaitIdle runs what is left), one at a time and in posting order
+//   as on a real one, and while it runs the task is on this thread as far as IsCurrent and
+//   RunningInline can tell, so code that asks which thread it is on answers as with a real one.
+//   A task posted to an inline thread that is already running further up the same stack waits
+//   for the running task, as it would on a real thread.
 #pragma once
 
 #include <atomic>
@@ -34,13 +42,16 @@ public:
     using Task = std::function<void()>;
     /// Gets the thread's name and the failure's text (called on the thread).
     using FailureHandler = std::function<void(const std::string& thread, std::string_view what)>;
+    /// Where the tasks run: on a thread of the TaskThread's own, or on the caller (see above).
+    enum class Mode { Real, Inline };
 
-    explicit TaskThread(std::string name, FailureHandler onFailure = {});
+    explicit TaskThread(std::string name, FailureHandler onFailure = {}, Mode mode = Mode::Real);
     ~TaskThread();
     TaskThread(const TaskThread&) = delete;
     TaskThread& operator=(const TaskThread&) = delete;
 
     const std::string& name() const { return name_; }
+    Mode mode() const { return mode_; }
 
     /// Queues a task (any thread); dropped once the thread is stopped.
     void Post(Task task);
@@ -58,17 +69,24 @@ public:
 
     /// Ends the thread after the running task; queued tasks are dropped, later posts too.
     void Stop();
-    /// True on this thread.
+    /// True on this thread (for an inline thread: inside one of its tasks).
     bool IsCurrent() const;
+    /// The inline thread whose task is running on the calling thread, innermost first; nullptr
+    /// outside inline tasks.
+    static const TaskThread* RunningInline();
     /// Tasks run so far.
     int64_t tasksRun() const { return tasksRun_.load(); }
 
 private:
     void Run();
     void RequireOtherThread(std::string_view what) const;
+    /// Inline mode: runs the handed-over tasks on the calling thread until none is left, or
+    /// waits while another thread does. Called with `lock` held; returns with it held.
+    void RunHere(std::unique_lock<std::mutex>& lock);
 
     std::string name_;
     FailureHandler onFailure_;
+    Mode mode_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<std::packaged_task<void()>> queue_;
@@ -80,6 +98,8 @@ private:
     std::atomic<int64_t> tasksRun_{0};
     std::atomic<std::thread::id> threadId_{};
     std::thread thread_;
+    // Inline mode: the thread running the tasks now (none: no task is running).
+    std::thread::id inlineRunner_{};
 };
 
 }  // namespace platform

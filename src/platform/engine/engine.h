@@ -62,9 +62,11 @@ struct EngineConfig {
     LogLevel stderrLevel = LogLevel::Warning;
     /// Also write the log to `<dataDir>/sniper.log`.
     bool logFile = true;
-    /// Headless runs: the work handed to real threads (the host's UI thread, the service
-    /// stand-ins' workers) is settled at fixed points of every frame, so a run repeats exactly
-    /// (see AndroidHost and Services). The window leaves it off: there the threads run freely.
+    /// Headless runs: the work handed to the host's UI thread and the service stand-ins' workers
+    /// is settled at fixed points of every frame, so a run repeats exactly (see AndroidHost and
+    /// Services), and those threads are inline TaskThreads: their tasks run on the engine's
+    /// thread, as them, which spares a thread hand-off per answer. The window leaves it off:
+    /// there they are real threads that run freely.
     bool settleThreads = false;
 };
 

@@ -34,9 +34,12 @@ AndroidHost::AndroidHost(Engine& engine)
     : EngineModule(engine),
       device_(engine.Module<Device>()),
       activity_(*this, "com.korvane.sniper.GameActivity"),
-      uiThread_("host-ui", [&log = engine.log()](const std::string&, std::string_view what) {
-          log.Errorf("UI thread: uncaught exception: {}", what);
-      }) {
+      uiThread_(
+          "host-ui",
+          [&log = engine.log()](const std::string&, std::string_view what) {
+              log.Errorf("UI thread: uncaught exception: {}", what);
+          },
+          engine.config().settleThreads ? TaskThread::Mode::Inline : TaskThread::Mode::Real) {
     if (engine.config().settleThreads) SetSettleEachFrame(true);
 }
 

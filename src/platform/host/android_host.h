@@ -8,7 +8,8 @@
 // feature can be told to fail (SetFailing) so tests can drive the callers' error paths. The
 // person's side of the screen (pressing dialogue buttons) is a set of controls for tests and the
 // window. The advertising id never reaches the log in clear. The UI thread is a TaskThread; in
-// headless runs it is settled once per frame (SetSettleEachFrame).
+// headless runs (EngineConfig::settleThreads) it is an inline one, settled once per frame
+// (SetSettleEachFrame).
 #pragma once
 
 #include <array>

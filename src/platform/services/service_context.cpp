@@ -10,8 +10,9 @@ constexpr int64_t kEpochStartMs = 1704067200000;
 }  // namespace
 
 ServiceContext::ServiceContext(Log& log, const std::filesystem::path& dataDir,
-                               ServiceSettings settings)
+                               ServiceSettings settings, TaskThread::Mode workerMode)
     : log_(log),
+      workerMode_(workerMode),
       mainThread_(std::this_thread::get_id()),
       scheduler_([this](const std::string& what) {
           log_.Errorf("services: a main-thread answer failed: {}", what);
@@ -45,9 +46,11 @@ int64_t ServiceContext::EpochMilliseconds() const {
 TaskThread& ServiceContext::CreateWorker(std::string name, ThreadKind kind) {
     std::lock_guard lock(workersMutex_);
     owned_.push_back(std::make_unique<TaskThread>(
-        std::move(name), [this](const std::string& worker, std::string_view what) {
+        std::move(name),
+        [this](const std::string& worker, std::string_view what) {
             log_.Errorf("services: an answer on thread '{}' failed: {}", worker, what);
-        }));
+        },
+        workerMode_));
     threads_.push_back({owned_.back().get(), kind});
     return *owned_.back();
 }
@@ -58,6 +61,13 @@ void ServiceContext::AdoptThread(TaskThread& thread, ThreadKind kind) {
 }
 
 ThreadKind ServiceContext::CurrentThread() const {
+    // An inline thread's task runs on the main thread (or a test's), but as that thread.
+    if (const TaskThread* running = TaskThread::RunningInline()) {
+        std::lock_guard lock(workersMutex_);
+        for (const KnownThread& t : threads_)
+            if (t.thread == running) return t.kind;
+        return ThreadKind::Other;
+    }
     if (std::this_thread::get_id() == mainThread_) return ThreadKind::Main;
     std::lock_guard lock(workersMutex_);
     for (const KnownThread& t : threads_)

@@ -33,8 +33,10 @@ class Log;
 
 class ServiceContext {
 public:
-    /// `dataDir` empty keeps the outbox and the application preferences in memory.
-    ServiceContext(Log& log, const std::filesystem::path& dataDir, ServiceSettings settings);
+    /// `dataDir` empty keeps the outbox and the application preferences in memory; the workers
+    /// are TaskThreads of `workerMode`.
+    ServiceContext(Log& log, const std::filesystem::path& dataDir, ServiceSettings settings,
+                   TaskThread::Mode workerMode = TaskThread::Mode::Real);
     ~ServiceContext();
     ServiceContext(const ServiceContext&) = delete;
     ServiceContext& operator=(const ServiceContext&) = delete;
@@ -90,6 +92,7 @@ private:
     nlohmann::ordered_json MaskJson(const nlohmann::ordered_json& value) const;
 
     Log& log_;
+    TaskThread::Mode workerMode_;
     std::thread::id mainThread_;
     mutable std::mutex clockMutex_;
     ServiceClock clock_;

@@ -21,7 +21,8 @@ ServiceClock Snapshot(const Time& t) {
 Services::Services(Engine& engine) : EngineModule(engine) {
     context_ = std::make_unique<ServiceContext>(
         engine.log(), engine.config().dataDir,
-        LoadServiceSettings(engine.config().contentDir, engine.config().dataDir));
+        LoadServiceSettings(engine.config().contentDir, engine.config().dataDir),
+        engine.config().settleThreads ? TaskThread::Mode::Inline : TaskThread::Mode::Real);
     context_->SetClock(Snapshot(engine.time()));
     // The ad networks' traffic stays in the data directory for `sniper ads`.
     if (!engine.config().dataDir.empty())

@@ -18,7 +18,9 @@
 // finished before the frame goes on either call Quiesce() after driving frames, or switch on
 // SetSettleEachFrame(true), which waits for the released answers inside AfterUpdate (so a kit
 // callback that queues work to its main-thread dispatcher is drained in the same frame's late
-// update). Game code never calls either.
+// update). Game code never calls either. With EngineConfig::settleThreads the workers are inline
+// TaskThreads (task_thread.h): a released answer runs at once on the main thread, in due order,
+// as its worker (call records and outbox lines name the worker's thread kind).
 //
 // The main thread is the thread that created this module (the engine's thread).
 #pragma once
