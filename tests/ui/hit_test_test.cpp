@@ -86,5 +86,42 @@ TEST_F(HitTest, DrawListIsBackToFrontAndCarriesGroupAlpha) {
     EXPECT_FLOAT_EQ(list[2].groupAlpha, 1.f);
 }
 
+TEST_F(HitTest, HitListAnswersAsRaycastEverywhere) {
+    // Nested masks, groups that let the pointer through (and one that resets that below it),
+    // a rotated and scaled box, hidden and disabled graphics, a second canvas on top.
+    GameObject& outer = Box("Outer", canvasObject, {-200, 0}, {500, 400});
+    outer.AddComponent<RectMask2D>();
+    GameObject& inner = Box("Inner", outer, {150, 50}, {300, 200});
+    inner.AddComponent<RectMask2D>();
+    Box("Clipped", inner, {120, -60}, {200, 200});
+    Box("Spill", outer, {240, 0}, {120, 500});
+    GameObject& glass = Box("Glass", canvasObject, {250, 100}, {300, 300});
+    glass.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    GameObject& reset = Box("Reset", glass, {40, 40}, {100, 100});
+    reset.AddComponent<CanvasGroup>().ignoreParentGroups = true;
+    Box("UnderGlass", glass, {-60, -60}, {100, 100});
+    GameObject& turned = Box("Turned", canvasObject, {300, -200}, {160, 60});
+    turned.transform().SetLocalEulerAngles({0, 0, 35});
+    turned.transform().SetLocalScale({1.5f, 0.5f, 1});
+    Box("Hidden", canvasObject, {0, 250}, {200, 100}).SetActive(false);
+    Box("Disabled", canvasObject, {0, -250}, {200, 100}).GetComponent<Image>()->SetEnabled(false);
+    Box("NoTarget", canvasObject, {-500, 250}, {200, 100}).GetComponent<Image>()->raycastTarget =
+        false;
+    GameObject& top = MakeCanvas("Top", 3);
+    Box("Popup", top, {-350, -150}, {200, 200});
+    engine.RunFrames(1);
+
+    UiHitList hits = ui.HitList();
+    int checked = 0, hitCount = 0;
+    for (float y = -3; y < 730; y += 7)
+        for (float x = -3; x < 1290; x += 7) {
+            GameObject* expected = HitObject({x, y});
+            ASSERT_EQ(hits.At({x, y}).object(), expected) << x << ", " << y;
+            ++checked;
+            hitCount += expected != nullptr;
+        }
+    EXPECT_GT(hitCount, checked / 4);  // the grid meets the boxes
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -72,7 +74,7 @@ void PressAndRelease(UiSystem& ui, Vec2 at) {
 }  // namespace
 
 UiDriveResult UiDriver::CheckReachable(Engine& engine, std::string_view path, GameObject*& object,
-                                       Vec2& centre) {
+                                       Vec2& centre, const UiHitList* hits) {
     object = engine.FindByPath(path);
     if (!object || object->destroyPending()) return Fail(fmt::format("no object at '{}'", path));
     if (!object->activeInHierarchy()) {
@@ -96,7 +98,7 @@ UiDriveResult UiDriver::CheckReachable(Engine& engine, std::string_view path, Ga
     if (visible.width <= 0 || visible.height <= 0)
         return Fail(fmt::format("'{}' is off screen", path));
     centre = visible.center();
-    UiHit hit = ui.Raycast(centre);
+    UiHit hit = hits ? hits->At(centre) : ui.Raycast(centre);
     if (hit && IsSameOrBelow(hit.object(), *object)) return {true, ""};
     if (!hit || !TakesHitsAt(*object, centre))
         return Fail(fmt::format("nothing on '{}' takes pointer hits at its centre", path));
@@ -232,18 +234,22 @@ std::vector<std::string> UiDriver::ClickableButtons(Engine& engine) {
     // depends on the button alone.
     std::vector<const Button*> judged;
     UiSystem& ui = engine.Module<UiSystem>();
+    // Judging a button changes nothing, so one hit list (built once the first button needs it)
+    // answers for all of them.
+    std::optional<UiHitList> hits;
     for (const UiDrawItem& item : ui.DrawList()) {
         for (const Transform* t = &item.graphic->transform(); t; t = t->parent()) {
             auto* button = t->gameObject().GetComponent<Button>();
             if (!button) continue;
             if (std::find(judged.begin(), judged.end(), button) != judged.end()) break;
             judged.push_back(button);
+            if (!button->IsInteractable()) break;
             std::string path = ObjectPath(button->gameObject());
             if (std::find(out.begin(), out.end(), path) != out.end()) break;
             GameObject* object = nullptr;
             Vec2 centre;
-            if (button->IsInteractable() && CheckReachable(engine, path, object, centre))
-                out.push_back(path);
+            if (!hits) hits = ui.HitList();
+            if (CheckReachable(engine, path, object, centre, &*hits)) out.push_back(path);
             break;
         }
     }

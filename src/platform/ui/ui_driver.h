@@ -21,6 +21,7 @@ namespace platform {
 
 class Engine;
 class GameObject;
+class UiHitList;
 
 struct UiDriveResult {
     bool ok = false;
@@ -62,8 +63,9 @@ public:
     static std::vector<std::string> ClickableButtons(Engine& engine);
 
 private:
+    /// `hits`: the frame's hit list, for many checks in a row; nullptr to hit-test afresh.
     static UiDriveResult CheckReachable(Engine& engine, std::string_view path, GameObject*& object,
-                                        Vec2& centre);
+                                        Vec2& centre, const UiHitList* hits = nullptr);
 };
 
 }  // namespace platform

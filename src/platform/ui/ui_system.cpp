@@ -230,6 +230,62 @@ struct HitWalk {
     }
 };
 
+/// HitWalk for every point at once: the same visits without the point, each raycast target
+/// kept (in the order HitWalk tries them) with the masks that would have cut its branch.
+struct HitListWalk {
+    ComponentKinds& kinds;
+    std::vector<UiHitList::Clip>& clips;
+    std::vector<UiHitList::Entry>& entries;
+
+    void Visit(Transform& top) {
+        struct Level {
+            Transform* t;
+            Parent here;
+            NodeParts parts;
+            Rect bounds;
+            bool blocks;
+            int clip;
+            size_t next;
+        };
+        std::vector<Level> stack;
+        auto enter = [&](Transform& t, Parent above, bool isRoot, bool blocking, int clip) {
+            GameObject& o = t.gameObject();
+            if (!o.activeInHierarchy() || o.destroyPending()) return;
+            NodeParts parts(o, kinds);
+            Rect bounds;
+            Parent here = Enter(t, above, parts, isRoot, &bounds);
+            if (parts.hasGroup)
+                blocking = parts.groupResets ? parts.groupBlocks : blocking && parts.groupBlocks;
+            if (parts.mask && parts.rect) {
+                Rect inside =
+                    clip >= 0 ? clips[static_cast<size_t>(clip)].inside.Intersect(bounds) : bounds;
+                clips.push_back({inside, clip});
+                clip = static_cast<int>(clips.size()) - 1;
+            }
+            stack.push_back({&t, here, parts, bounds, blocking, clip, t.children().size()});
+        };
+        enter(top, {}, true, true, -1);
+        while (!stack.empty()) {
+            Level& level = stack.back();
+            if (level.next > 0) {
+                Transform& kid = *level.t->children()[--level.next];
+                enter(kid, Parent(level.here), false, level.blocks, level.clip);
+                continue;
+            }
+            Level done = std::move(level);
+            stack.pop_back();
+            if (!done.blocks || !done.parts.rect) continue;
+            for (int i = done.parts.graphicCount; i-- > 0;) {
+                Graphic* g = done.parts.graphics[i];
+                if (g->raycastTarget && g->enabled()) {
+                    entries.push_back({done.bounds, g, done.clip});
+                    break;
+                }
+            }
+        }
+    }
+};
+
 struct DrawWalk {
     Canvas* canvas;
     std::vector<UiDrawItem>& out;
@@ -362,9 +418,25 @@ GameObject* UiHit::object() const {
 }
 
 std::string ObjectPath(const GameObject& object) {
-    std::string path = object.name();
-    for (const Transform* t = object.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
+    // Names gathered leaf first, then joined root first into one buffer.
+    const std::string* names[64];
+    std::vector<const std::string*> more;  // deeper than 64 levels
+    size_t count = 0, length = 0;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const std::string* name = &t->gameObject().name();
+        if (count < 64)
+            names[count] = name;
+        else
+            more.push_back(name);
+        ++count;
+        length += name->size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (size_t i = count; i-- > 0;) {
+        path += i < 64 ? *names[i] : *more[i - 64];
+        if (i > 0) path += '/';
+    }
     return path;
 }
 
@@ -427,6 +499,26 @@ UiHit UiSystem::Raycast(Vec2 screenPoint) {
     for (size_t i = canvases.size(); i-- > 0;)
         if (Graphic* g = walk.Visit(canvases[i]->transform(), {}, true, true, false, {}))
             return {g};
+    return {};
+}
+
+UiHitList UiSystem::HitList() {
+    UiHitList list;
+    auto canvases = RootCanvases();
+    HitListWalk walk{*kinds_, list.clips_, list.entries_};
+    for (size_t i = canvases.size(); i-- > 0;)
+        walk.Visit(canvases[i]->transform());
+    return list;
+}
+
+UiHit UiHitList::At(Vec2 screenPoint) const {
+    for (const Entry& e : entries_) {
+        if (!e.bounds.Contains(screenPoint)) continue;
+        bool inside = true;
+        for (int c = e.clip; c >= 0 && inside; c = clips_[static_cast<size_t>(c)].outer)
+            inside = clips_[static_cast<size_t>(c)].inside.Contains(screenPoint);
+        if (inside) return {e.graphic};
+    }
     return {};
 }
 

@@ -38,6 +38,29 @@ struct UiHit {
     explicit operator bool() const { return graphic != nullptr; }
 };
 
+/// Every raycast target of the root canvases in hit order, from one walk over the UI: answers
+/// hit tests at many points as Raycast would, as long as nothing changes in between.
+class UiHitList {
+public:
+    /// The topmost raycast target under a screen point.
+    UiHit At(Vec2 screenPoint) const;
+
+    struct Clip {
+        Rect inside;  // screen pixels the masks above leave
+        int outer;    // the clip of the next mask up, or -1
+    };
+    struct Entry {
+        Rect bounds;
+        Graphic* graphic;
+        int clip;  // the innermost mask's clip, or -1
+    };
+
+private:
+    friend class UiSystem;
+    std::vector<Clip> clips_;
+    std::vector<Entry> entries_;
+};
+
 /// One graphic to draw, back to front.
 struct UiDrawItem {
     Graphic* graphic = nullptr;
@@ -69,6 +92,8 @@ public:
     std::vector<UiDrawItem> DrawList();
     /// The topmost raycast target under a screen point.
     UiHit Raycast(Vec2 screenPoint);
+    /// Hit tests for many points of one frame, built in one walk.
+    UiHitList HitList();
     /// Lays out every canvas now.
     void UpdateLayout();
 
