@@ -48,6 +48,8 @@ public:
     const LifeToken& lifeToken() const { return token_; }
     /// True until the end of the frame in which the component or its object was destroyed.
     bool alive() const { return token_ != nullptr; }
+    /// Destroy was called on it (it takes effect at the end of the frame).
+    bool destroyPending() const { return pendingDestroy_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

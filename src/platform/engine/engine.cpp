@@ -39,7 +39,6 @@ Engine::~Engine() {
     }
 }
 
-
 bool Engine::Shutdown() {
     if (shuttingDown_) return true;
     shuttingDown_ = true;
@@ -160,6 +159,7 @@ void Engine::Destroy(Component& component, float delaySeconds) {
     }
     component.pendingDestroy_ = true;
     destroyPending_ = true;
+    component.gameObject().transform().MarkWatchedChanged();
 }
 
 namespace {
@@ -181,6 +181,7 @@ void ForEachInHierarchy(GameObject& root, Visit&& visit) {
 }  // namespace
 
 void Engine::MarkDestroy(GameObject& object) {
+    object.transform().MarkWatchedChanged();
     ForEachInHierarchy(object, [](GameObject& o) { o.pendingDestroy_ = true; });
     destroyPending_ = true;
 }
@@ -277,6 +278,7 @@ void Engine::PropagateActive(GameObject& top, bool active) {
         size_t next = 0;
     };
     std::vector<Level> stack;
+    top.transform().MarkWatchedChanged();
     auto enter = [&](GameObject& obj) {
         if (obj.building_ || !obj.alive() || obj.activeInHierarchy_ == active) return;
         obj.activeInHierarchy_ = active;
@@ -460,6 +462,7 @@ void Engine::DestroyOne(GameObject& obj) {
 
 void Engine::DestroyComponentNow(Component& c) {
     if (!c.alive()) return;
+    c.gameObject().transform().MarkWatchedChanged();
     DisableComponent(c);
     routines_.StopAll(c);
     invokes_.Cancel(c);
@@ -477,6 +480,7 @@ void Engine::ProcessDestruction() {
             if (Component* c = d.component.get()) {
                 c->pendingDestroy_ = true;
                 destroyPending_ = true;
+                c->gameObject().transform().MarkWatchedChanged();
             }
             d.object.reset();
             d.component.reset();

@@ -76,10 +76,25 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
     SetRotation(Quat::LookRotation(dir, up));
 }
 
+void Transform::MarkChanged() {
+    changed_ = true;
+    for (Transform* p = parent_; p && !p->changed_ && !p->changedBelow_; p = p->parent_)
+        p->changedBelow_ = true;
+}
+
+void Transform::MarkWatchedChanged() {
+    for (Transform* t = this; t; t = t->parent_)
+        if (t->watched_) {
+            t->MarkChanged();
+            return;
+        }
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     // No cycles; only an object with children can be above its new parent.
     if (parent && (parent == this || (!children_.empty() && parent->IsChildOf(*this)))) return;
+    if (parent_) parent_->MarkWatchedChanged();
     Vec3 pos = position();
     Quat rot = rotation();
     Vec3 scale = lossyScale();
@@ -99,11 +114,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
         Moved();
     }
+    if (watched_)
+        MarkChanged();
+    else if (parent_)
+        parent_->MarkWatchedChanged();
     owner_->OnParentChanged();
 }
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    parent_->MarkWatchedChanged();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -155,6 +175,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
+    parent_->MarkWatchedChanged();
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     s.push_back(this);

@@ -88,6 +88,21 @@ public:
     bool physicsMark() const { return physicsMark_; }
     void ClearPhysicsMark() { physicsMark_ = !worldKept_; }
 
+    // Change marks, for layouts above the engine that redo only what changed (the UI's).
+    /// Watched: a change of a local value, of the parent or children, or of the activity at or
+    /// below this transform marks it (MarkChanged marks any transform).
+    void SetWatched(bool watched) { watched_ = watched; }
+    bool watched() const { return watched_; }
+    /// Marked since the last ClearChangeMarks.
+    bool changed() const { return changed_; }
+    /// Something below was marked since the last ClearChangeMarks.
+    bool changedBelow() const { return changedBelow_; }
+    void ClearChangeMarks() { changed_ = changedBelow_ = false; }
+    /// Marks this transform, and its parents as changed below (up to one that already knew).
+    void MarkChanged();
+    /// Marks the nearest watched transform at or above this one, if any.
+    void MarkWatchedChanged();
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -115,6 +130,7 @@ private:
         if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
         field = value;
         Moved();
+        if (watched_) MarkChanged();
     }
 
     GameObject* owner_;
@@ -126,6 +142,9 @@ private:
     mutable WorldValues world_;
     mutable bool worldKept_ = false;
     bool physicsMark_ = true;
+    bool watched_ = false;
+    bool changed_ = false;
+    bool changedBelow_ = false;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/engine.h"
 #include "platform/ui/rect_transform.h"
@@ -19,6 +20,7 @@ void Canvas::Fields(FieldVisitor& v) {
 
 void Canvas::Awake() {
     RectTransform& r = EnsureRectTransform(gameObject());
+    rect_ = RefTo(r);
     r.canvas_ = RefTo(*this);
     r.SyncChain();
 }
@@ -32,6 +34,15 @@ void Canvas::OnDisable() {
 }
 
 RectTransform& Canvas::rectTransform() const {
+    // The one found on awake while it lives and is the first on the object, as GetComponent
+    // would find it.
+    if (RectTransform* r = rect_.get(); r && !r->destroyPending()) {
+        for (auto& owned : gameObject().components()) {
+            Component* c = owned.get();
+            if (c == r) return *r;
+            if (c->alive() && !c->destroyPending() && ComponentCast<RectTransform>(c)) break;
+        }
+    }
     return EnsureRectTransform(gameObject());
 }
 
@@ -81,12 +92,26 @@ Vec2 Canvas::size() const {
 void Canvas::ApplyScreen() {
     Vec2 screen = ui().screenSize();
     float s = scaleFactor();
-    rectTransform().pivot_ = {0.5f, 0.5f};
+    RectTransform& r = rectTransform();
+    const Vec2 half{0.5f, 0.5f};
+    if (std::memcmp(&r.pivot_, &half, sizeof(Vec2)) != 0) {
+        r.pivot_ = {0.5f, 0.5f};
+        transform().MarkChanged();
+    }
     Transform& t = transform();
     Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
     if (t.parent() || !(t.localPosition() == centre)) t.SetPosition(centre);
     if (!(t.localScale() == Vec3{s, s, s})) t.SetLocalScale({s, s, s});
     if (t.parent() || !(t.localRotation() == Quat::Identity())) t.SetRotation(Quat::Identity());
+}
+
+void Canvas::WriteLayoutInputs(Snapshot& s) const {
+    s << ui().screenSize() << referenceResolution << matchWidthOrHeight << screenMatchMode
+      << renderMode;
+    // Below a parent, the canvas is placed in world space: where the parent is decides its
+    // local values, and the world values of everything on it.
+    if (const Transform* parent = transform().parent())
+        s << parent->position() << parent->rotation() << parent->lossyScale();
 }
 
 void Canvas::ForceUpdateCanvases(Engine& engine) {

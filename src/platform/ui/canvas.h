@@ -13,8 +13,11 @@
 // inside a canvas the hierarchy order (later siblings and children on top).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/component.h"
 #include "platform/math/vector.h"
+#include "platform/ui/layout_inputs.h"
 
 namespace platform {
 
@@ -22,7 +25,7 @@ class Engine;
 class RectTransform;
 class UiSystem;
 
-class Canvas final : public Component {
+class Canvas final : public Component, public LayoutInputs {
 public:
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
     /// How the reference resolution meets a screen of another shape.
@@ -54,13 +57,20 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    /// The screen, the scaler's fields and the parent's world pose.
+    void WriteLayoutInputs(Snapshot& s) const override;
+
 private:
     friend class RectTransform;
+    friend class UiSystem;
+    uint64_t laidOutInPass_ = 0;  // the UI system's layout pass that last walked this canvas
     /// Places a root canvas over the screen.
     void ApplyScreen();
     UiSystem& ui() const;
 
     mutable UiSystem* ui_ = nullptr;
+    Ref<RectTransform> rect_;
     // The last scale factor and what it was computed from.
     mutable Vec2 scaledFor_{-1, -1};
     mutable Vec2 scaledReference_;

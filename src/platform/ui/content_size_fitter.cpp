@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -29,6 +31,25 @@ Vec2 EstimateTextSize(const Text& text) {
 }
 
 }  // namespace
+
+void ContentSizeFitter::OnEnable() {
+    engine().Module<UiSystem>().WatchLayoutInputs(*this, *this);
+}
+
+void ContentSizeFitter::OnDisable() {
+    if (auto* ui = engine().FindModule<UiSystem>()) ui->UnwatchLayoutInputs(*this);
+}
+
+void ContentSizeFitter::WriteLayoutInputs(Snapshot& s) const {
+    s << horizontalFit << verticalFit;
+    if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;
+    const LayoutGroup* group = GetComponent<LayoutGroup>();
+    s << group;
+    if (group) return;  // its own inputs and its children's rectangles are watched
+    const Text* text = GetComponent<Text>();
+    s << text;
+    if (text) s << EstimateTextSize(*text);
+}
 
 void ContentSizeFitter::Fit() {
     if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;

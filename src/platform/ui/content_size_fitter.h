@@ -3,10 +3,11 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/ui/layout_inputs.h"
 
 namespace platform {
 
-class ContentSizeFitter final : public Component {
+class ContentSizeFitter final : public Component, public LayoutInputs {
 public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
     FitMode horizontalFit = FitMode::Unconstrained;
@@ -19,6 +20,12 @@ public:
         v("horizontalFit", horizontalFit);
         v("verticalFit", verticalFit);
     }
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    /// The fit modes and what the fit measures (the group on the object, or its text's size).
+    void WriteLayoutInputs(Snapshot& s) const override;
 };
 
 }  // namespace platform

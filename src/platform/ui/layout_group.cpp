@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -13,6 +15,18 @@ using Edge = RectTransform::Edge;
 void LayoutGroup::Fields(FieldVisitor& v) {
     v("padding", padding);
     v("childAlignment", childAlignment);
+}
+
+void LayoutGroup::OnEnable() {
+    engine().Module<UiSystem>().WatchLayoutInputs(*this, *this);
+}
+
+void LayoutGroup::OnDisable() {
+    if (auto* ui = engine().FindModule<UiSystem>()) ui->UnwatchLayoutInputs(*this);
+}
+
+void LayoutGroup::WriteLayoutInputs(Snapshot& s) const {
+    s << padding.left << padding.right << padding.top << padding.bottom << childAlignment;
 }
 
 std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
@@ -33,6 +47,11 @@ Vec2 LayoutGroup::AlignmentFractions() const {
 void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
     LayoutGroup::Fields(v);
     v("spacing", spacing);
+}
+
+void HorizontalOrVerticalLayoutGroup::WriteLayoutInputs(Snapshot& s) const {
+    LayoutGroup::WriteLayoutInputs(s);
+    s << spacing << vertical_;
 }
 
 Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
@@ -86,6 +105,11 @@ void GridLayoutGroup::Fields(FieldVisitor& v) {
     v("startAxis", startAxis);
     v("constraint", constraint);
     v("constraintCount", constraintCount);
+}
+
+void GridLayoutGroup::WriteLayoutInputs(Snapshot& s) const {
+    LayoutGroup::WriteLayoutInputs(s);
+    s << cellSize << spacing << startCorner << startAxis << constraint << constraintCount;
 }
 
 void GridLayoutGroup::GridSize(int count, int& columns, int& rows) const {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/math/vector.h"
+#include "platform/ui/layout_inputs.h"
 
 namespace platform {
 
@@ -36,7 +37,7 @@ enum class ChildAlignment {
     LowerRight
 };
 
-class LayoutGroup : public Component {
+class LayoutGroup : public Component, public LayoutInputs {
 public:
     RectOffset padding;
     ChildAlignment childAlignment = ChildAlignment::UpperLeft;
@@ -47,8 +48,11 @@ public:
     virtual Vec2 PreferredSize() const = 0;
 
     void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
+    void WriteLayoutInputs(Snapshot& s) const override;
     std::vector<RectTransform*> LaidOutChildren() const;
     /// Fractions of the free space before the block: (0, 0) upper-left, (1, 1) lower-right.
     Vec2 AlignmentFractions() const;
@@ -63,6 +67,7 @@ public:
     void Fields(FieldVisitor& v) override;
 
 protected:
+    void WriteLayoutInputs(Snapshot& s) const override;
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
 private:
@@ -98,6 +103,9 @@ public:
     void Fields(FieldVisitor& v) override;
     /// Columns and rows for `count` children.
     void GridSize(int count, int& columns, int& rows) const;
+
+protected:
+    void WriteLayoutInputs(Snapshot& s) const override;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
@@ -18,7 +19,14 @@ RectTransform& EnsureRectTransform(GameObject& object) {
     return object.AddComponent<RectTransform>();
 }
 
+void RectTransform::MarkIfChanged(const Values& before) {
+    Values now = values();
+    if (std::memcmp(&now, &before, sizeof(Values)) != 0) transform().MarkChanged();
+}
+
 void RectTransform::Fields(FieldVisitor& v) {
+    const Values before = values();
+    const Vec3 syncedBefore = syncedLocal_;
     // A dump must see where the transform is now, not where the last sync left it.
     anchoredPosition_ = anchoredPosition();
     if (synced_) syncedLocal_ = transform().localPosition();
@@ -27,9 +35,15 @@ void RectTransform::Fields(FieldVisitor& v) {
     v("pivot", pivot_);
     v("anchoredPosition", anchoredPosition_);
     v("sizeDelta", sizeDelta_);
+    MarkIfChanged(before);
+    if (std::memcmp(&syncedBefore, &syncedLocal_, sizeof(Vec3)) != 0) transform().MarkChanged();
 }
 
 void RectTransform::Awake() {
+    // Watched from now on: a move, a new parent or child or a change of activity marks it, so
+    // the layout pass visits it again.
+    transform().SetWatched(true);
+    transform().MarkChanged();
     SyncChain();
 }
 
@@ -37,10 +51,22 @@ RectTransform* RectTransform::parentRect() const {
     const Transform* parent = transform().parent();
     if (parent != cachedParent_ || (parent && !cachedParentRect_)) {
         cachedParent_ = parent;
-        cachedParentRect_ = parent ? RefTo(parent->gameObject().GetComponent<RectTransform>())
-                                   : Ref<RectTransform>();
+        cachedParentRect_ = parent ? RefTo(RectOn(parent->gameObject())) : Ref<RectTransform>();
     }
     return cachedParentRect_.get();
+}
+
+RectTransform* RectTransform::RectOn(const GameObject& o) const {
+    // GetComponent<RectTransform> by type identity (the class is final): a parent that is no UI
+    // object is asked on every call, and a cast per component adds up.
+    const ComponentType& mine = type();
+    for (auto& owned : o.components()) {
+        Component* c = owned.get();
+        if (!c->alive() || c->destroyPending()) continue;
+        const ComponentType& t = c->type();
+        if (&t == &mine || t.type == mine.type) return static_cast<RectTransform*>(c);
+    }
+    return nullptr;
 }
 
 Canvas* RectTransform::ownCanvas() const {
@@ -122,6 +148,11 @@ Vec2 RectTransform::SyncUnder(const RectTransform* parent, Vec2 parentSize) {
     return Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
+Vec2 RectTransform::SizeUnder(const RectTransform* parent, Vec2 parentSize) const {
+    if (Canvas* c = ownCanvas(); c && !parent) return c->size();
+    return Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
 void RectTransform::SyncChain() {
     RectTransform* chain[32];
     int n = 0;
@@ -139,23 +170,31 @@ void RectTransform::SetAnchorMax(Vec2 v) {
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     Sync();
+    const Values before = values();
     anchorMin_ = min;
     anchorMax_ = max;
+    MarkIfChanged(before);
     Sync();
 }
 void RectTransform::SetPivot(Vec2 v) {
     Sync();
+    const Values before = values();
     pivot_ = v;
+    MarkIfChanged(before);
     Sync();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     Sync();
+    const Values before = values();
     anchoredPosition_ = v;
+    MarkIfChanged(before);
     Sync();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
     Sync();
+    const Values before = values();
     sizeDelta_ = v;
+    MarkIfChanged(before);
     Sync();
 }
 
@@ -171,6 +210,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
     Sync();
+    const Values before = values();
     bool horizontal = edge == Edge::Left || edge == Edge::Right;
     bool far = edge == Edge::Right || edge == Edge::Top;
     float anchor = far ? 1.f : 0.f;
@@ -183,6 +223,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
         sizeDelta_.y = size;
         anchoredPosition_.y = far ? -inset - size * (1 - pivot_.y) : inset + size * pivot_.y;
     }
+    MarkIfChanged(before);
     Sync();
 }
 

@@ -78,6 +78,8 @@ public:
     /// Sync for walks that go parents first and pass down the parent's rectangle (`parent` may
     /// be nullptr, with a zero size); returns this rectangle's size.
     Vec2 SyncUnder(const RectTransform* parent, Vec2 parentSize);
+    /// The size SyncUnder would give, without syncing.
+    Vec2 SizeUnder(const RectTransform* parent, Vec2 parentSize) const;
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;
@@ -85,9 +87,19 @@ public:
 private:
     friend class Canvas;
     Vec2 ParentSize() const;
+    /// The object's first live RectTransform, as GetComponent finds it.
+    RectTransform* RectOn(const GameObject& o) const;
     Vec2 ReferencePoint() const;
     Vec2 ReferencePointIn(const RectTransform* parent, Vec2 parentSize) const;
     void Absorb(const Vec3& local);
+    /// The values a setter may change, to mark the transform when they did.
+    struct Values {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    Values values() const {
+        return {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_};
+    }
+    void MarkIfChanged(const Values& before);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

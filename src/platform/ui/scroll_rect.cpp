@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -15,6 +17,23 @@ void ScrollRect::Fields(FieldVisitor& v) {
     v("vertical", vertical);
     v("movementType", movementType);
     v("onValueChanged", onValueChanged.persistentCalls());
+}
+
+void ScrollRect::OnEnable() {
+    engine().Module<UiSystem>().WatchLayoutInputs(*this, *this);
+}
+
+void ScrollRect::OnDisable() {
+    if (auto* ui = engine().FindModule<UiSystem>()) ui->UnwatchLayoutInputs(*this);
+}
+
+void ScrollRect::WriteLayoutInputs(Snapshot& s) const {
+    const RectTransform* c = content.get();
+    const RectTransform* v = viewport.get();
+    s << c << v << movementType << dragging_ << horizontal << vertical;
+    const Transform& self = transform();
+    if ((c && !c->transform().IsChildOf(self)) || (v && !v->transform().IsChildOf(self)))
+        s.always = true;
 }
 
 RectTransform* ScrollRect::View() const {

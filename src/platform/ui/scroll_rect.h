@@ -8,6 +8,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/input/pointer_events.h"
+#include "platform/ui/layout_inputs.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_event.h"
 
@@ -15,7 +16,7 @@ namespace platform {
 
 class RectTransform;
 
-class ScrollRect final : public Component, public DragHandler {
+class ScrollRect final : public Component, public DragHandler, public LayoutInputs {
 public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
@@ -39,9 +40,16 @@ public:
     void Clamp();
 
     void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
+
+protected:
+    /// The rectangles it keeps, the movement and the drag; counted as changed every pass when
+    /// the content or the viewport is not below this object (changes there mark no parent of it).
+    void WriteLayoutInputs(Snapshot& s) const override;
 
 private:
     RectTransform* View() const;

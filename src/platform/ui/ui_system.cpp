@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <typeinfo>
 
@@ -332,17 +335,22 @@ struct DrawWalk {
 
 struct LayoutWalk {
     ComponentKinds& kinds;
+    /// Only what the change marks call for (clearing them); otherwise every node.
+    bool changedOnly;
 
-    /// Parents before children; a scroll view clamps once its children are laid out.
-    void Visit(Transform& top, const RectTransform* parentRect, Vec2 parentSize, bool root) {
+    /// Parents before children; a scroll view clamps once its children are laid out. The marks
+    /// of a node are read when the walk reaches it, so a change made earlier in the same pass
+    /// (a scroll view's listener) is laid out in this pass, as a full walk would.
+    void Visit(Transform& top) {
         struct Pending {
             Transform* t;
             const RectTransform* parentRect;
             Vec2 parentSize;
             bool root;
             ScrollRect* clamp;  // set: not a node, the clamp after a node's children
+            bool all;           // a parent was marked: lay out this node and all below it
         };
-        std::vector<Pending> stack{{&top, parentRect, parentSize, root, nullptr}};
+        std::vector<Pending> stack{{&top, nullptr, {}, true, nullptr, !changedOnly}};
         while (!stack.empty()) {
             Pending n = stack.back();
             stack.pop_back();
@@ -350,21 +358,70 @@ struct LayoutWalk {
                 n.clamp->Clamp();
                 continue;
             }
-            GameObject& o = n.t->gameObject();
+            Transform& t = *n.t;
+            bool all = n.all;
+            if (changedOnly) {
+                all = all || t.changed();
+                const bool below = t.changedBelow();
+                t.ClearChangeMarks();
+                t.SetWatched(true);
+                if (!all && !below) continue;  // nothing here or below changed
+            }
+            GameObject& o = t.gameObject();
             if (!o.activeInHierarchy() || o.destroyPending()) continue;
             NodeParts parts(o, kinds);
             const RectTransform* under = n.root ? nullptr : n.parentRect;
             Vec2 size;
-            if (parts.rect) size = parts.rect->SyncUnder(under, n.parentSize);
-            if (parts.fitter && parts.rect) {
-                parts.fitter->Fit();
-                size = parts.rect->SyncUnder(under, n.parentSize);
+            if (all || parts.fitter || parts.layout || parts.scroll) {
+                if (parts.rect) size = parts.rect->SyncUnder(under, n.parentSize);
+                if (parts.fitter && parts.rect) {
+                    parts.fitter->Fit();
+                    size = parts.rect->SyncUnder(under, n.parentSize);
+                }
+                if (parts.layout) parts.layout->Arrange();
+                if (parts.scroll)
+                    stack.push_back({nullptr, nullptr, {}, false, parts.scroll, false});
+            } else if (parts.rect) {
+                // Unchanged itself: laying it out again would change nothing.
+                size = parts.rect->SizeUnder(under, n.parentSize);
             }
-            if (parts.layout) parts.layout->Arrange();
-            if (parts.scroll) stack.push_back({nullptr, nullptr, {}, false, parts.scroll});
-            const auto& kids = n.t->children();
+            const auto& kids = t.children();
             for (size_t i = kids.size(); i-- > 0;)
-                stack.push_back({kids[i], parts.rect, size, false, nullptr});
+                stack.push_back({kids[i], parts.rect, size, false, nullptr, all});
+        }
+    }
+};
+
+/// What a full layout pass may change on the nodes below a canvas.
+struct LayoutState {
+    struct Node {
+        const Transform* t;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        Vec2 values[5];
+        bool operator==(const Node& o) const {
+            return t == o.t && std::memcmp(&position, &o.position, sizeof(Vec3)) == 0 &&
+                   std::memcmp(&rotation, &o.rotation, sizeof(Quat)) == 0 &&
+                   std::memcmp(&scale, &o.scale, sizeof(Vec3)) == 0 &&
+                   std::memcmp(values, o.values, sizeof(values)) == 0;
+        }
+    };
+    std::vector<Node> nodes;
+
+    explicit LayoutState(const Transform& top) {
+        std::vector<const Transform*> stack{&top};
+        while (!stack.empty()) {
+            const Transform* t = stack.back();
+            stack.pop_back();
+            Node n{t, t->localPosition(), t->localRotation(), t->localScale(), {}};
+            if (auto* r = t->gameObject().GetComponent<RectTransform>())
+                n.values[0] = r->anchorMin(), n.values[1] = r->anchorMax(),
+                n.values[2] = r->pivot(), n.values[3] = r->anchoredPosition(),
+                n.values[4] = r->sizeDelta();
+            nodes.push_back(n);
+            for (const Transform* c : t->children())
+                stack.push_back(c);
         }
     }
 };
@@ -523,9 +580,55 @@ UiHit UiHitList::At(Vec2 screenPoint) const {
 }
 
 void UiSystem::UpdateLayout() {
-    LayoutWalk walk{*kinds_};
+    if (layoutEverything) {
+        UpdateLayoutFully();
+        return;
+    }
+    for (auto& [component, inputs] : layoutInputs_)
+        if (inputs->LayoutInputsChanged()) component->transform().MarkChanged();
+    const uint64_t previous = layoutPass_++;
+    LayoutWalk walk{*kinds_, true};
+    for (Canvas* c : RootCanvases()) {
+        Transform& t = c->transform();
+        // A canvas the last pass did not walk (enabled, shown, made a root since) is laid out
+        // whole, as is one whose screen or scaler changed.
+        if (c->LayoutInputsChanged() || c->laidOutInPass_ != previous) t.MarkChanged();
+        c->laidOutInPass_ = layoutPass_;
+        walk.Visit(t);
+        if (checkLayout && !t.changed() && !t.changedBelow()) CheckLayout(*c);
+    }
+}
+
+void UiSystem::UpdateLayoutFully() {
+    LayoutWalk walk{*kinds_, false};
     for (Canvas* c : RootCanvases())
-        walk.Visit(c->transform(), nullptr, {}, true);
+        walk.Visit(c->transform());
+}
+
+void UiSystem::CheckLayout(Canvas& canvas) {
+    const LayoutState before(canvas.transform());
+    LayoutWalk{*kinds_, false}.Visit(canvas.transform());
+    const LayoutState after(canvas.transform());
+    for (size_t i = 0; i < before.nodes.size() && i < after.nodes.size(); ++i)
+        if (!(before.nodes[i] == after.nodes[i])) {
+            std::fprintf(stderr,
+                         "UI layout: '%s' changed in a full layout after a pass that left it "
+                         "unmarked (a change the marks missed)\n",
+                         ObjectPath(before.nodes[i].t->gameObject()).c_str());
+            std::abort();
+        }
+}
+
+void UiSystem::WatchLayoutInputs(Component& component, LayoutInputs& inputs) {
+    component.transform().MarkChanged();
+    for (auto& entry : layoutInputs_)
+        if (entry.first == &component) return;
+    layoutInputs_.emplace_back(&component, &inputs);
+}
+
+void UiSystem::UnwatchLayoutInputs(Component& component) {
+    component.transform().MarkChanged();
+    std::erase_if(layoutInputs_, [&](const auto& entry) { return entry.first == &component; });
 }
 
 UiSystem::Pointer& UiSystem::PointerState(int id) {
@@ -702,6 +805,7 @@ void UiSystem::OnPhase(FramePhase phase) {
 void UiSystem::OnShutdown() {
     pointers_.clear();
     canvases_.clear();
+    layoutInputs_.clear();
     focused_.reset();
 }
 

@@ -6,6 +6,16 @@
 // before the frame's Updates; at AfterLateUpdate it lays out every canvas (rectangles, layout
 // groups, fitted sizes, scroll views, slider visuals). The screen size is the Screen module's.
 //
+// Layout redoes only what changed, with the same result as laying out everything: the
+// transforms of UI objects are watched (a move, a new parent or child, a change of activity
+// marks them, and their parents learn that something below changed), rectangle setters mark
+// what they change, and the plain fields that layout reads (groups, fitters, scroll views, the
+// canvas scaler, the screen) are compared once a pass. The pass walks only marked branches and
+// lays out a node again when it or a parent was marked, or when it reads its children (a group,
+// a fitter, a scroll view) and something below it was; whatever a pass changes is marked again,
+// so the next pass runs until nothing moves. checkLayout lays out everything after each pass
+// that claims to be settled and stops the program when that changes anything.
+//
 // Hit test: root canvases from the highest sortingOrder down, and inside each the reverse of the
 // draw order (later siblings first, children before their parent). The first active, enabled
 // Graphic with raycastTarget whose screen rectangle holds the point wins, unless a canvas group
@@ -30,6 +40,8 @@ class Canvas;
 class Graphic;
 class GameObject;
 class InputField;
+class LayoutInputs;
+class Component;
 struct ComponentKinds;
 
 struct UiHit {
@@ -94,8 +106,20 @@ public:
     UiHit Raycast(Vec2 screenPoint);
     /// Hit tests for many points of one frame, built in one walk.
     UiHitList HitList();
-    /// Lays out every canvas now.
+    /// Lays out every canvas now (what changed since the last pass).
     void UpdateLayout();
+    /// Lays out every node of every canvas now, changed or not.
+    void UpdateLayoutFully();
+    /// Lay out every node in each pass, changed or not (to compare with).
+    bool layoutEverything = false;
+    /// After each layout pass, lay out fully what the pass left settled and stop the program
+    /// with the object's path if that changes anything (a change the marks missed). On in debug
+    /// builds.
+#ifdef NDEBUG
+    bool checkLayout = false;
+#else
+    bool checkLayout = true;
+#endif
 
     /// One update of pointer `pointerId`: where it is and whether it is pressed. Sends enter,
     /// exit, down, up, click and drag events as they follow from the previous update.
@@ -121,6 +145,9 @@ public:
     // Used by Canvas.
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
+    // Used by the components whose plain fields the layout reads (their enabling marks them).
+    void WatchLayoutInputs(Component& component, LayoutInputs& inputs);
+    void UnwatchLayoutInputs(Component& component);
 
 private:
     struct Pointer;
@@ -128,11 +155,14 @@ private:
     Pointer& PointerState(int id);
     void Dispatch(int pointerId, Pointer& p, Vec2 position, bool pressed);
     void FeedInput();
+    void CheckLayout(Canvas& canvas);
 
     std::unique_ptr<ComponentKinds> kinds_;
     std::vector<int> inputPointers_;  // pointer ids fed from the input module last frame
     std::vector<Canvas*> canvases_;   // enabled root and nested canvases, in enable order
     std::unordered_map<int, std::unique_ptr<Pointer>> pointers_;
+    std::vector<std::pair<Component*, LayoutInputs*>> layoutInputs_;
+    uint64_t layoutPass_ = 0;
     Ref<InputField> focused_;
 };
 
