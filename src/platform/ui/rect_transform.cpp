@@ -158,8 +158,15 @@ void RectTransform::SyncChain() {
     int n = 0;
     for (RectTransform* r = this; r && n < 32; r = r->parentRect())
         chain[n++] = r;
-    while (n > 0)
-        chain[--n]->Sync();
+    // Parents first, each handed the size its parent's sync gave: what size() would work out
+    // again from the root for every level.
+    RectTransform* top = chain[--n];
+    RectTransform* above = top->parentRect();
+    Vec2 size = top->SyncUnder(above, above ? above->size() : Vec2{});
+    while (n > 0) {
+        --n;
+        size = chain[n]->SyncUnder(chain[n + 1], size);
+    }
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <optional>
-
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -234,10 +232,10 @@ std::vector<std::string> UiDriver::ClickableButtons(Engine& engine) {
     // depends on the button alone.
     std::vector<const Button*> judged;
     UiSystem& ui = engine.Module<UiSystem>();
-    // Judging a button changes nothing, so one hit list (built once the first button needs it)
-    // answers for all of them.
-    std::optional<UiHitList> hits;
-    for (const UiDrawItem& item : ui.DrawList()) {
+    // Judging a button changes nothing, so one hit list (gathered by the walk that lists the
+    // graphics) answers for all of them.
+    UiHitList hits;
+    for (const UiDrawItem& item : ui.DrawList(&hits)) {
         for (const Transform* t = &item.graphic->transform(); t; t = t->parent()) {
             auto* button = t->gameObject().GetComponent<Button>();
             if (!button) continue;
@@ -248,8 +246,7 @@ std::vector<std::string> UiDriver::ClickableButtons(Engine& engine) {
             if (std::find(out.begin(), out.end(), path) != out.end()) break;
             GameObject* object = nullptr;
             Vec2 centre;
-            if (!hits) hits = ui.HitList();
-            if (CheckReachable(engine, path, object, centre, &*hits)) out.push_back(path);
+            if (CheckReachable(engine, path, object, centre, &hits)) out.push_back(path);
             break;
         }
     }

@@ -233,66 +233,14 @@ struct HitWalk {
     }
 };
 
-/// HitWalk for every point at once: the same visits without the point, each raycast target
-/// kept (in the order HitWalk tries them) with the masks that would have cut its branch.
-struct HitListWalk {
-    ComponentKinds& kinds;
-    std::vector<UiHitList::Clip>& clips;
-    std::vector<UiHitList::Entry>& entries;
-
-    void Visit(Transform& top) {
-        struct Level {
-            Transform* t;
-            Parent here;
-            NodeParts parts;
-            Rect bounds;
-            bool blocks;
-            int clip;
-            size_t next;
-        };
-        std::vector<Level> stack;
-        auto enter = [&](Transform& t, Parent above, bool isRoot, bool blocking, int clip) {
-            GameObject& o = t.gameObject();
-            if (!o.activeInHierarchy() || o.destroyPending()) return;
-            NodeParts parts(o, kinds);
-            Rect bounds;
-            Parent here = Enter(t, above, parts, isRoot, &bounds);
-            if (parts.hasGroup)
-                blocking = parts.groupResets ? parts.groupBlocks : blocking && parts.groupBlocks;
-            if (parts.mask && parts.rect) {
-                Rect inside =
-                    clip >= 0 ? clips[static_cast<size_t>(clip)].inside.Intersect(bounds) : bounds;
-                clips.push_back({inside, clip});
-                clip = static_cast<int>(clips.size()) - 1;
-            }
-            stack.push_back({&t, here, parts, bounds, blocking, clip, t.children().size()});
-        };
-        enter(top, {}, true, true, -1);
-        while (!stack.empty()) {
-            Level& level = stack.back();
-            if (level.next > 0) {
-                Transform& kid = *level.t->children()[--level.next];
-                enter(kid, Parent(level.here), false, level.blocks, level.clip);
-                continue;
-            }
-            Level done = std::move(level);
-            stack.pop_back();
-            if (!done.blocks || !done.parts.rect) continue;
-            for (int i = done.parts.graphicCount; i-- > 0;) {
-                Graphic* g = done.parts.graphics[i];
-                if (g->raycastTarget && g->enabled()) {
-                    entries.push_back({done.bounds, g, done.clip});
-                    break;
-                }
-            }
-        }
-    }
-};
-
 struct DrawWalk {
     Canvas* canvas;
     std::vector<UiDrawItem>& out;
     ComponentKinds& kinds;
+    /// Also gathers the raycast targets, in draw order (the reverse of the order HitWalk tries
+    /// them), each with the masks HitWalk would test the point against on its way down.
+    std::vector<UiHitList::Clip>* clips = nullptr;
+    std::vector<UiHitList::Entry>* hits = nullptr;
 
     /// Parents before children, children first to last.
     void Visit(Transform& top, const Parent& parent, bool root, float alpha, bool clipped,
@@ -304,8 +252,10 @@ struct DrawWalk {
             float alpha;
             bool clipped;
             Rect clip;
+            bool blocks;
+            int hitClip;
         };
-        std::vector<Pending> stack{{&top, parent, root, alpha, clipped, clip}};
+        std::vector<Pending> stack{{&top, parent, root, alpha, clipped, clip, true, -1}};
         while (!stack.empty()) {
             Pending n = std::move(stack.back());
             stack.pop_back();
@@ -326,9 +276,27 @@ struct DrawWalk {
                 inside = clipping ? n.clip.Intersect(bounds) : bounds;
                 clipping = true;
             }
+            bool blocks = n.blocks;
+            int hitClip = n.hitClip;
+            if (hits) {
+                if (parts.hasGroup)
+                    blocks = parts.groupResets ? parts.groupBlocks : blocks && parts.groupBlocks;
+                if (parts.mask && parts.rect) {
+                    clips->push_back({inside, hitClip});
+                    hitClip = static_cast<int>(clips->size()) - 1;
+                }
+                if (blocks && parts.rect)
+                    for (int i = parts.graphicCount; i-- > 0;) {
+                        Graphic* g = parts.graphics[i];
+                        if (g->raycastTarget && g->enabled()) {
+                            hits->push_back({bounds, g, hitClip});
+                            break;
+                        }
+                    }
+            }
             const auto& kids = n.t->children();
             for (size_t i = kids.size(); i-- > 0;)
-                stack.push_back({kids[i], here, false, a, clipping, inside});
+                stack.push_back({kids[i], here, false, a, clipping, inside, blocks, hitClip});
         }
     }
 };
@@ -517,7 +485,8 @@ UiSystem::UiSystem(Engine& engine)
 UiSystem::~UiSystem() = default;
 
 Vec2 UiSystem::screenSize() const {
-    const Screen& screen = engine().Module<Screen>();
+    if (!screen_) screen_ = &engine().Module<Screen>();
+    const Screen& screen = *screen_;
     return {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
 }
 
@@ -532,21 +501,31 @@ void UiSystem::Unregister(Canvas& canvas) {
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
     std::vector<Canvas*> out;
+    out.reserve(canvases_.size());
     for (Canvas* c : canvases_)
         if (c->alive() && c->isActiveAndEnabled() && !c->gameObject().destroyPending() &&
             c->renderMode != Canvas::RenderMode::WorldSpace && c->isRootCanvas())
             out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Stable: equal orders stay in enable order. An insertion sort, as there are a few.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
     return out;
 }
 
-std::vector<UiDrawItem> UiSystem::DrawList() {
+std::vector<UiDrawItem> UiSystem::DrawList(UiHitList* hits) {
     std::vector<UiDrawItem> out;
+    if (hits) *hits = {};
     for (Canvas* c : RootCanvases()) {
         DrawWalk walk{c, out, *kinds_};
+        if (hits) {
+            walk.clips = &hits->clips_;
+            walk.hits = &hits->entries_;
+        }
         walk.Visit(c->transform(), {}, true, 1, false, {});
     }
+    // Drawn last is hit first.
+    if (hits) std::reverse(hits->entries_.begin(), hits->entries_.end());
     return out;
 }
 
@@ -561,10 +540,7 @@ UiHit UiSystem::Raycast(Vec2 screenPoint) {
 
 UiHitList UiSystem::HitList() {
     UiHitList list;
-    auto canvases = RootCanvases();
-    HitListWalk walk{*kinds_, list.clips_, list.entries_};
-    for (size_t i = canvases.size(); i-- > 0;)
-        walk.Visit(canvases[i]->transform());
+    DrawList(&list);
     return list;
 }
 

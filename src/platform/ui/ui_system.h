@@ -37,6 +37,7 @@
 namespace platform {
 
 class Canvas;
+class Screen;
 class Graphic;
 class GameObject;
 class InputField;
@@ -100,8 +101,8 @@ public:
 
     /// Enabled root canvases in draw order (bottom first).
     std::vector<Canvas*> RootCanvases() const;
-    /// Every graphic to draw, back to front.
-    std::vector<UiDrawItem> DrawList();
+    /// Every graphic to draw, back to front; `hits` also gets the hit list of the same walk.
+    std::vector<UiDrawItem> DrawList(UiHitList* hits = nullptr);
     /// The topmost raycast target under a screen point.
     UiHit Raycast(Vec2 screenPoint);
     /// Hit tests for many points of one frame, built in one walk.
@@ -158,8 +159,9 @@ private:
     void CheckLayout(Canvas& canvas);
 
     std::unique_ptr<ComponentKinds> kinds_;
-    std::vector<int> inputPointers_;  // pointer ids fed from the input module last frame
-    std::vector<Canvas*> canvases_;   // enabled root and nested canvases, in enable order
+    mutable const Screen* screen_ = nullptr;  // found on first use, as before
+    std::vector<int> inputPointers_;          // pointer ids fed from the input module last frame
+    std::vector<Canvas*> canvases_;           // enabled root and nested canvases, in enable order
     std::unordered_map<int, std::unique_ptr<Pointer>> pointers_;
     std::vector<std::pair<Component*, LayoutInputs*>> layoutInputs_;
     uint64_t layoutPass_ = 0;
