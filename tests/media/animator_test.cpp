@@ -247,6 +247,69 @@ TEST_F(AnimatorTest, PlayJumpsAndCrossFadeFades) {
     EXPECT_EQ(State(), "Dead");
 }
 
+// A machine whose transition waits on a parameter its controller does not declare, and whose
+// state plays a clip defined in code.
+AnimatorControllerData Lift(const std::string& name, const std::string& clip) {
+    AnimatorControllerData data;
+    data.name = name;
+    AnimatorLayer layer;
+    layer.name = "Base";
+    AnimatorState idle;
+    idle.name = "Idle";
+    idle.loop = true;
+    idle.clip = clip;
+    AnimatorState up = idle;
+    up.name = "Up";
+    layer.states = {idle, up};
+    AnimatorTransition t;
+    t.from = 0;
+    t.to = 1;
+    t.conditions = {{"Go", ConditionMode::If, 0}};
+    layer.transitions = {t};
+    data.layers = {layer};
+    return data;
+}
+
+AnimationClipData Height(const std::string& name, float y) {
+    AnimationClipData clip;
+    clip.name = name;
+    clip.length = 1;
+    clip.curves = {{"", "Transform", "localPosition.y", {{0.f, y}, {1.f, y}}}};
+    return clip;
+}
+
+TEST(AnimatorLookups, ParametersClipsAndControllersChangedWhileRunning) {
+    Engine engine;
+    auto& library = engine.Module<AnimationLibrary>();
+    library.DefineClip(Height("low", 1));
+    library.DefineController(Lift("lift", "low"));
+    auto& obj = engine.CreateObject("lift");
+    auto& a = obj.AddComponent<Animator>();
+    a.controller = RuntimeAnimatorController{"lift"};
+    engine.RunFrames(2);
+    EXPECT_EQ(obj.transform().localPosition().y, 1.f);
+    // A parameter written after the machine started still drives its condition.
+    a.SetBool("Go", true);
+    engine.RunFrames(1);
+    EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Up");
+    // A clip replaced in code plays from the next step.
+    library.DefineClip(Height("low", 4));
+    engine.RunFrames(1);
+    EXPECT_EQ(obj.transform().localPosition().y, 4.f);
+    // Another controller: its own states and clips, the parameters kept.
+    library.DefineClip(Height("high", 9));
+    library.DefineController(Lift("lift2", "high"));
+    a.controller = RuntimeAnimatorController{"lift2"};
+    engine.RunFrames(2);
+    EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Up");
+    EXPECT_EQ(obj.transform().localPosition().y, 9.f);
+    // Rebind forgets the undeclared parameter: the machine stays in its first state.
+    a.Rebind();
+    engine.RunFrames(2);
+    EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).name, "Idle");
+    EXPECT_FALSE(a.GetBool("Go"));
+}
+
 }  // namespace
 
 namespace {

@@ -399,12 +399,14 @@ const AnimatorControllerData* AnimationLibrary::FindController(std::string_view 
 }
 
 void AnimationLibrary::DefineClip(AnimationClipData clip) {
+    ++generation_;
     std::string name = clip.name;
     clips_[name] =
         Entry<AnimationClipData>{std::make_unique<AnimationClipData>(std::move(clip)), nullptr};
 }
 
 void AnimationLibrary::DefineController(AnimatorControllerData controller) {
+    ++generation_;
     std::string name = controller.name;
     for (auto& layer : controller.layers)
         for (auto& s : layer.states)

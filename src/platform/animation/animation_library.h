@@ -6,6 +6,7 @@
 // broken asset silences one animation instead of stopping the frame.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -40,6 +41,10 @@ public:
     const AnimationClipData* FindClip(std::string_view name);
     const AnimatorControllerData* FindController(std::string_view name);
 
+    /// Counts the clips and controllers defined in code: a holder of a record it was given asks
+    /// again when this changes.
+    uint64_t generation() const { return generation_; }
+
     /// Adds or replaces a clip made in code.
     void DefineClip(AnimationClipData clip);
     void DefineController(AnimatorControllerData controller);
@@ -55,6 +60,7 @@ private:
     };
     std::map<std::string, Entry<AnimationClipData>, std::less<>> clips_;
     std::map<std::string, Entry<AnimatorControllerData>, std::less<>> controllers_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace platform

@@ -21,51 +21,59 @@ void Animator::OnEnable() {
     engine().Module<AnimationSystem>().Track(*this);
 }
 
-bool Animator::EnsureController() const {
-    if (controller.assetName != loadedName_) {
-        loadedName_ = controller.assetName;
-        data_ = controller.valid()
-                    ? engine().Module<AnimationLibrary>().FindController(controller.assetName)
-                    : nullptr;
-        layers_.clear();
-        if (data_) {
-            for (auto& layer : data_->layers) {
-                LayerRun run;
-                run.weight = layer.defaultWeight;
-                layers_.push_back(run);
-            }
-            // Values written before the controller loaded win over its defaults.
-            for (auto& p : data_->parameters) {
-                auto it = params_.find(p.name);
-                if (it == params_.end())
-                    params_.emplace(p.name, Param{p.type, p.defaultValue});
-                else
-                    it->second.type = p.type;
-            }
+void Animator::LoadController() const {
+    loadedName_ = controller.assetName;
+    data_ = controller.valid()
+                ? engine().Module<AnimationLibrary>().FindController(controller.assetName)
+                : nullptr;
+    layers_.clear();
+    stateBase_.clear();
+    clips_.clear();
+    conditionsStale_ = true;
+    if (data_) {
+        for (auto& layer : data_->layers) {
+            LayerRun run;
+            run.weight = layer.defaultWeight;
+            layers_.push_back(run);
+            stateBase_.push_back(clips_.size());
+            clips_.resize(clips_.size() + layer.states.size());
+        }
+        // Values written before the controller loaded win over its defaults.
+        for (auto& p : data_->parameters) {
+            auto it = paramIndex_.find(p.name);
+            if (it == paramIndex_.end())
+                AddParam(p.name, Param{p.type, p.defaultValue});
+            else
+                params_[it->second].type = p.type;
         }
     }
-    return data_ != nullptr;
+}
+
+void Animator::AddParam(std::string name, Param param) const {
+    paramIndex_.emplace(std::move(name), static_cast<int>(params_.size()));
+    params_.push_back(param);
+    conditionsStale_ = true;
 }
 
 const Animator::Param* Animator::FindParam(std::string_view name) const {
     EnsureController();
-    auto it = params_.find(name);
-    return it == params_.end() ? nullptr : &it->second;
+    auto it = paramIndex_.find(name);
+    return it == paramIndex_.end() ? nullptr : &params_[it->second];
 }
 
 void Animator::Set(std::string_view name, AnimatorParameterType type, double value) {
     EnsureController();
-    auto it = params_.find(name);
-    if (it == params_.end()) {
+    auto it = paramIndex_.find(name);
+    if (it == paramIndex_.end()) {
         if (data_)
             engine().Module<AnimationSystem>().WarnOnce(
                 gameObject().instanceId(), "param:" + std::string(name),
                 "animator on '" + gameObject().name() + "': controller '" + data_->name +
                     "' has no parameter '" + std::string(name) + "'");
-        params_.emplace(std::string(name), Param{type, value});
+        AddParam(std::string(name), Param{type, value});
         return;
     }
-    it->second.value = value;
+    params_[it->second].value = value;
 }
 
 double Animator::Get(std::string_view name) const {
@@ -99,11 +107,6 @@ void Animator::ResetTrigger(std::string_view name) {
 }
 bool Animator::HasParameter(std::string_view name) const {
     return FindParam(name) != nullptr;
-}
-
-int Animator::layerCount() const {
-    EnsureController();
-    return static_cast<int>(layers_.size());
 }
 
 int Animator::GetLayerIndex(std::string_view name) const {
@@ -201,18 +204,39 @@ void Animator::CrossFade(std::string_view state, float seconds, int layer) {
 
 void Animator::Rebind() {
     params_.clear();
+    paramIndex_.clear();
+    conditionsStale_ = true;
     loadedName_.clear();
     data_ = nullptr;
     ik_ = IkState{};
     EnsureController();
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t, const LayerRun& run,
+void Animator::ResolveConditions() {
+    layerBase_.clear();
+    transitionBase_.clear();
+    conditionParams_.clear();
+    conditionsStale_ = false;
+    if (!data_) return;
+    for (auto& layer : data_->layers) {
+        layerBase_.push_back(transitionBase_.size());
+        for (auto& t : layer.transitions) {
+            transitionBase_.push_back(conditionParams_.size());
+            for (auto& c : t.conditions) {
+                auto it = paramIndex_.find(c.parameter);
+                conditionParams_.push_back(it == paramIndex_.end() ? -1 : it->second);
+            }
+        }
+    }
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t, const int* params, const LayerRun& run,
                               const AnimatorState& state) const {
     if (t.hasExitTime && run.time < t.exitTime * state.length) return false;
-    for (auto& c : t.conditions) {
+    for (size_t i = 0; i < t.conditions.size(); ++i) {
+        const AnimatorCondition& c = t.conditions[i];
         // Parameters are floats to game code; compare at that precision so 0.1f equals 0.1.
-        float v = static_cast<float>(Get(c.parameter));
+        float v = static_cast<float>(params[i] < 0 ? 0.0 : params_[params[i]].value);
         float threshold = static_cast<float>(c.threshold);
         bool ok = false;
         switch (c.mode) {
@@ -240,12 +264,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t, const LayerRun& run,
     return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& t) {
-    for (auto& c : t.conditions) {
-        auto it = params_.find(c.parameter);
-        if (it != params_.end() && it->second.type == AnimatorParameterType::Trigger)
-            it->second.value = 0;
+void Animator::ConsumeTriggers(const AnimatorTransition& t, const int* params) {
+    for (size_t i = 0; i < t.conditions.size(); ++i)
+        if (params[i] >= 0 && params_[params[i]].type == AnimatorParameterType::Trigger)
+            params_[params[i]].value = 0;
+}
+
+const AnimationClipData* Animator::StateClip(AnimationLibrary& library,
+                                             const AnimatorControllerData* stepData, int layer,
+                                             int s, const std::string& name) {
+    // A handler that swapped the controller during the step: the old state's clip, uncached.
+    if (data_ != stepData) return library.FindClip(name);
+    // Asked lazily, as the library loads a clip on first use and reports a broken one then.
+    ClipSlot& slot = clips_[stateBase_[layer] + s];
+    if (!slot.asked) {
+        slot.clip = library.FindClip(name);
+        slot.asked = true;
     }
+    return slot.clip;
 }
 
 namespace {
@@ -264,15 +300,24 @@ void Animator::Step(float seconds) {
     std::vector<const AnimationEvent*> events;
     auto& library = engine().Module<AnimationLibrary>();
     auto& system = engine().Module<AnimationSystem>();
+    if (library.generation() != clipsGeneration_) {
+        // A clip or controller was defined in code: every clip is asked again.
+        clipsGeneration_ = library.generation();
+        for (ClipSlot& slot : clips_)
+            slot = ClipSlot{};
+    }
+    if (conditionsStale_) ResolveConditions();
+    const AnimatorControllerData* stepData = data_;
 
     // Advances one state's clock and gathers the events it passes.
-    auto advance = [&](const AnimatorState& s, double& time, bool& fresh) {
+    auto advance = [&](int li, int si, double& time, bool& fresh) {
+        const AnimatorState& s = data_->layers[li].states[si];
         double from = fresh ? -1.0 : time;
         if (!fresh) time += dt * s.speed;
         fresh = false;
         CollectEvents(s.events, from, time, s.length, s.loop, events);
         if (!s.clip.empty())
-            if (const AnimationClipData* clip = library.FindClip(s.clip))
+            if (const AnimationClipData* clip = StateClip(library, stepData, li, si, s.clip))
                 CollectEvents(clip->events, from, time, clip->length, s.loop, events);
     };
 
@@ -285,9 +330,9 @@ void Animator::Step(float seconds) {
             run.time = 0;
             run.fresh = true;
         }
-        advance(layer.states[run.state], run.time, run.fresh);
+        advance(li, run.state, run.time, run.fresh);
         if (run.next >= 0) {
-            advance(layer.states[run.next], run.nextTime, run.nextFresh);
+            advance(li, run.next, run.nextTime, run.nextFresh);
             run.fadeElapsed += static_cast<float>(std::fabs(dt));
             if (run.fadeElapsed >= run.fadeDuration) {
                 run.state = run.next;
@@ -298,20 +343,31 @@ void Animator::Step(float seconds) {
         }
         // Any-state transitions first, then the current state's own; the first that holds wins.
         const AnimatorState& current = layer.states[run.state];
+        const size_t base = layerBase_[li];
+        auto params = [&](size_t ti) {
+            return conditionParams_.data() + transitionBase_[base + ti];
+        };
         const AnimatorTransition* chosen = nullptr;
-        for (auto& t : layer.transitions)
-            if (t.from < 0 && t.to != run.state && ConditionsHold(t, run, current)) {
+        size_t chosenIndex = 0;
+        for (size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+            const AnimatorTransition& t = layer.transitions[ti];
+            if (t.from < 0 && t.to != run.state && ConditionsHold(t, params(ti), run, current)) {
                 chosen = &t;
+                chosenIndex = ti;
                 break;
             }
+        }
         if (!chosen)
-            for (auto& t : layer.transitions)
-                if (t.from == run.state && ConditionsHold(t, run, current)) {
+            for (size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+                const AnimatorTransition& t = layer.transitions[ti];
+                if (t.from == run.state && ConditionsHold(t, params(ti), run, current)) {
                     chosen = &t;
+                    chosenIndex = ti;
                     break;
                 }
+            }
         if (!chosen) continue;
-        ConsumeTriggers(*chosen);
+        ConsumeTriggers(*chosen, params(chosenIndex));
         if (chosen->duration <= 0) {
             run.state = chosen->to;
             run.time = 0;
@@ -332,7 +388,8 @@ void Animator::Step(float seconds) {
         if (li > 0 && run.weight <= 0) continue;
         for (int s : {run.state, run.next}) {
             if (s < 0 || layer.states[s].clip.empty()) continue;
-            if (const AnimationClipData* clip = library.FindClip(layer.states[s].clip))
+            if (const AnimationClipData* clip =
+                    StateClip(library, stepData, li, s, layer.states[s].clip))
                 SampleClip(
                     gameObject(), *clip,
                     StateClipTime(*clip, layer.states[s], s == run.state ? run.time : run.nextTime),
@@ -343,9 +400,11 @@ void Animator::Step(float seconds) {
     // The IK pass, then the events, each on a snapshot of the object's components.
     for (int li = 0; li < layerCount(); ++li) {
         if (!data_->layers[li].ikPass) continue;
+        // Only the receivers: whether a component is one never changes.
         std::vector<Ref<Component>> snapshot;
         for (auto& c : gameObject().components())
-            if (c->alive()) snapshot.push_back(RefTo(*c));
+            if (c->alive() && ComponentCast<AnimatorIKReceiver>(c.get()))
+                snapshot.push_back(RefTo(*c));
         for (auto& ref : snapshot)
             if (Component* c = ref.get(); c && c->enabled())
                 if (auto* receiver = ComponentCast<AnimatorIKReceiver>(c))

@@ -7,8 +7,12 @@
 // in UnscaledTime mode) times `speed`; a speed of 0 freezes the pose. The machine keeps its state
 // and parameters while the component is disabled. States that name a clip drive its curves;
 // state and clip events call methods on the object's components (see animation_event.h).
+// Parameters live in a list with a by-name index; the controller's conditions are resolved to
+// list positions and its states' clips to the library's records once per controller (again when
+// a parameter appears or the library is redefined), so a step does no string lookups.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +23,9 @@
 #include "platform/engine/component.h"
 
 namespace platform {
+
+class AnimationLibrary;
+struct AnimationClipData;
 
 enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
 
@@ -58,7 +65,10 @@ public:
     bool HasParameter(std::string_view name) const;
 
     // Layers and states.
-    int layerCount() const;
+    int layerCount() const {
+        EnsureController();
+        return static_cast<int>(layers_.size());
+    }
     /// Index of the layer named `name`, or -1.
     int GetLayerIndex(std::string_view name) const;
     float GetLayerWeight(int layer) const;
@@ -110,20 +120,51 @@ private:
         float weight = 1;
     };
 
-    bool EnsureController() const;
+    /// A state's clip as the library last answered; `asked` false until the first use.
+    struct ClipSlot {
+        const AnimationClipData* clip = nullptr;
+        bool asked = false;
+    };
+
+    /// Loads the controller the field names when it changed; true when one is loaded.
+    bool EnsureController() const {
+        if (controller.assetName != loadedName_) LoadController();
+        return data_ != nullptr;
+    }
+    void LoadController() const;
     void Set(std::string_view name, AnimatorParameterType type, double value);
     double Get(std::string_view name) const;
     const Param* FindParam(std::string_view name) const;
+    /// Adds a parameter at the end of the list.
+    void AddParam(std::string name, Param param) const;
     int ResolveLayer(std::string_view state, int layer) const;
-    bool ConditionsHold(const AnimatorTransition& t, const LayerRun& run,
+    /// Condition parameters to list positions (-1: absent), for the loaded controller.
+    void ResolveConditions();
+    bool ConditionsHold(const AnimatorTransition& t, const int* params, const LayerRun& run,
                         const AnimatorState& state) const;
-    void ConsumeTriggers(const AnimatorTransition& t);
+    void ConsumeTriggers(const AnimatorTransition& t, const int* params);
+    /// The clip of state `s` of layer `layer`, through the per-state cache.
+    const AnimationClipData* StateClip(AnimationLibrary& library,
+                                       const AnimatorControllerData* stepData, int layer, int s,
+                                       const std::string& name);
     AnimatorStateInfo Info(int layer, int state, double time) const;
 
-    mutable std::map<std::string, Param, std::less<>> params_;
+    mutable std::vector<Param> params_;
+    mutable std::map<std::string, int, std::less<>> paramIndex_;
     mutable std::vector<LayerRun> layers_;
     mutable const AnimatorControllerData* data_ = nullptr;
     mutable std::string loadedName_;
+    /// Set when the parameter list or the controller changed: conditions are resolved again.
+    mutable bool conditionsStale_ = true;
+    /// Per layer, the start of its transitions in transitionBase_; per transition (all layers in
+    /// order), the start of its conditions in conditionParams_.
+    std::vector<size_t> layerBase_;
+    std::vector<size_t> transitionBase_;
+    std::vector<int> conditionParams_;
+    /// Per layer, the start of its states in clips_.
+    mutable std::vector<size_t> stateBase_;
+    mutable std::vector<ClipSlot> clips_;
+    uint64_t clipsGeneration_ = 0;
     IkState ik_;
 };
 
