@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/engine/compiled_objects.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/template_library.h"
@@ -121,13 +122,14 @@ GameObject& Engine::Instantiate(GameObject& original, Vec3 position, Quat rotati
 
 GameObject& Engine::InstantiateTemplate(std::string_view name, Vec3 position, Quat rotation,
                                         Transform* parent) {
-    const nlohmann::json& objects = templates_->Get(name);
+    const CompiledObjects& objects = templates_->Compiled(name);
     BuildOptions options;
     options.scene = parent ? parent->gameObject().scene() : activeScene_;
     options.parent = parent;
     options.position = position;
     options.rotation = rotation;
-    BuildResult result = BuildObjects(*this, objects, templates_->PathOf(name).string(), options);
+    BuildResult result =
+        BuildCompiledObjects(*this, objects, templates_->PathOf(name).string(), options);
     for (auto& issue : result.issues)
         log_.Error(issue.ToString());
     if (result.roots.empty())

@@ -10,16 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/content_error.h"
+#include "platform/engine/field_program.h"
 #include "platform/engine/fields.h"
 
 namespace platform {
-
-/// Resolves a reference id to an object, or nullptr.
-using IdResolver = std::function<GameObject*(std::string_view id)>;
-/// True when a template of this name exists.
-using TemplateCheck = std::function<bool(std::string_view name)>;
-/// The physics layer with this name, or -1.
-using LayerLookup = std::function<int(std::string_view name)>;
 
 /// Sets fields from a JSON object; reports unknown, mistyped and dangling fields as issues and
 /// leaves those fields at their defaults.
@@ -30,9 +24,11 @@ public:
     /// Reports every key that no field consumed. Call after visiting.
     void Finish();
     /// Template fields naming a template that `check` denies are reported (unchecked without).
-    void SetTemplateCheck(TemplateCheck check) { templateCheck_ = std::move(check); }
+    void SetTemplateCheck(TemplateCheck check) { apply_.templateCheck = std::move(check); }
     /// Resolves layer names in masks (without it, every name is unknown).
-    void SetLayerLookup(LayerLookup lookup) { layerLookup_ = std::move(lookup); }
+    void SetLayerLookup(LayerLookup lookup) { apply_.layerLookup = std::move(lookup); }
+    /// Also writes every answer to `program` (which must outlive the reading), for replays.
+    void Record(FieldProgram* program) { program_ = program; }
 
     void Value(std::string_view name, bool& v) override;
     void Value(std::string_view name, int& v) override;
@@ -60,18 +56,19 @@ private:
         std::set<std::string, std::less<>> used;
         std::string path;
     };
-    const nlohmann::json* Take(std::string_view name, std::string& path);
-    void Issue(const std::string& path, const std::string& message);
-    void Check(const std::string& path, const std::string& problem);
-    GameObject* ResolveRef(const nlohmann::json& j, const std::string& path);
-    void ReportUnused(Frame& f);
+    /// The step for a visit: its key found (or not), `op.path` set; nullptr when absent.
+    const nlohmann::json* Take(FieldOp& op, FieldOp::Kind kind, std::string_view name);
+    template <class T>
+    void Scalar(FieldOp::Kind kind, std::string_view name, T& v);
+    /// Applies `op` to `v` and keeps it when recording.
+    template <class T>
+    void Done(FieldOp& op, T& v);
+    void Keep(FieldOp& op);
+    std::vector<std::string> Unused(const Frame& f) const;
 
-    IdResolver resolve_;
-    TemplateCheck templateCheck_;
-    LayerLookup layerLookup_;
-    ContentIssue where_;
-    std::vector<ContentIssue>& issues_;
+    detail::FieldOpApplier apply_;
     std::vector<Frame> stack_;
+    FieldProgram* program_ = nullptr;
 };
 
 /// Writes fields to JSON; references become {"ref": "#<instanceId>"} with "index" of the

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/compiled_objects.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json_fields.h"
@@ -23,7 +24,6 @@ namespace {
 
 struct Built {
     GameObject* object;
-    const json* entry;
     std::string id;
     std::string parentId;
 };
@@ -33,28 +33,22 @@ public:
     Builder(Engine& engine, std::string_view file, const BuildOptions& options, BuildResult& out)
         : engine_(engine), file_(file), options_(options), out_(out) {}
 
-    void Create(const json& objects, const std::string& prefix, int depth) {
-        if (!objects.is_array()) {
+    void Create(const CompiledObjects& objects, const std::string& prefix, int depth) {
+        if (!objects.isList) {
             Issue("", "", "\"objects\" must be a list");
             return;
         }
-        size_t index = 0;
-        for (const json& e : objects) {
-            std::string fallbackId = fmt::format("objects[{}]", index++);
-            if (!e.is_object()) {
-                Issue(prefix + fallbackId, "", "an object entry must be {...}");
+        for (const CompiledEntry& e : objects.entries) {
+            if (e.notObject) {
+                Issue(prefix + e.fallbackId, "", "an object entry must be {...}");
                 continue;
             }
-            std::string id =
-                e.contains("id") && e["id"].is_string() ? e["id"].get<std::string>() : fallbackId;
-            std::string fullId = prefix + id;
+            std::string fullId = prefix + e.id;
             std::string parentId;
-            if (e.contains("parent") && !e["parent"].is_null()) {
-                if (e["parent"].is_string())
-                    parentId = prefix + e["parent"].get<std::string>();
-                else
-                    Issue(fullId, "parent", "expected the id of another object");
-            }
+            if (e.parentForm == EntryForm::Value)
+                parentId = prefix + e.parent;
+            else if (e.parentForm == EntryForm::Bad)
+                Issue(fullId, "parent", "expected the id of another object");
             if (out_.byId.contains(fullId)) {
                 Issue(fullId, "id", "the same id is used twice");
                 continue;
@@ -63,28 +57,22 @@ public:
                 TooMany(fullId);
                 return;
             }
-            if (e.contains("template")) {
+            if (e.isTemplate) {
                 CreateFromTemplate(e, fullId, parentId, depth);
                 continue;
             }
-            std::string name = id;
-            if (auto it = e.find("name"); it != e.end()) {
-                std::string problem = CheckContentValue(*it, name);
-                if (!problem.empty()) Issue(fullId, "name", problem);
-            }
-            GameObject& obj = engine_.NewObject(name, options_.scene);
+            if (!e.nameProblem.empty()) Issue(fullId, "name", e.nameProblem);
+            GameObject& obj = engine_.NewObject(e.name, options_.scene);
             ObjectBuilderAccess::SetBuilding(obj, true);
             all_.push_back(&obj);
             out_.byId[fullId] = &obj;
-            built_.push_back({&obj, &e, fullId, parentId});
+            built_.push_back({&obj, fullId, parentId});
             ApplyHeader(obj, e, fullId);
-            if (e.contains("components")) {
-                if (!e["components"].is_array()) {
-                    Issue(fullId, "components", "expected a list");
-                } else {
-                    for (const json& c : e["components"])
-                        AddComponent(obj, c, fullId, prefix);
-                }
+            if (e.componentsForm == EntryForm::Bad) {
+                Issue(fullId, "components", "expected a list");
+            } else {
+                for (const CompiledComponent& c : e.components)
+                    AddComponent(obj, c, objects, fullId, prefix);
             }
         }
     }
@@ -106,20 +94,8 @@ public:
                                   b.parentId));
         }
         // Fields, once every object exists.
-        for (auto& f : pendingFields_) {
-            ContentIssue where{std::string(file_), f.objectId, f.component->TypeName().data(), ""};
-            where.field = std::string(f.component->TypeName());
-            JsonFieldReader reader(
-                *f.fields, [this, &f](std::string_view id) { return Resolve(id, f.prefix); }, where,
-                out_.issues);
-            reader.SetTemplateCheck(
-                [this](std::string_view name) { return engine_.templates().Has(name); });
-            reader.SetLayerLookup([this](std::string_view name) {
-                return LayerNames::Game(engine_).NameToLayer(name);
-            });
-            f.component->Fields(reader);
-            reader.Finish();
-        }
+        for (auto& f : pendingFields_)
+            ReadFields(f);
         for (GameObject* o : all_)
             if (!o->transform().parent()) out_.roots.push_back(o);
         for (GameObject* r : out_.roots) {
@@ -137,10 +113,51 @@ public:
 private:
     struct PendingFields {
         Component* component;
-        const json* fields;
+        const CompiledComponent* entry;
+        const CompiledObjects* owner;
         std::string objectId;
         std::string prefix;  // "<copy id>/" inside a template copy: its ids are relative
     };
+
+    template <class Reader>
+    void Prepare(Reader& reader) {
+        reader.SetTemplateCheck(
+            [this](std::string_view name) { return engine_.templates().Has(name); });
+        reader.SetLayerLookup(
+            [this](std::string_view name) { return LayerNames::Game(engine_).NameToLayer(name); });
+    }
+
+    /// Replays the fields' program when there is one and the component follows it; else reads
+    /// the JSON (recording the program when the file is shared).
+    void ReadFields(PendingFields& f) {
+        const std::string_view typeName = f.component->TypeName();
+        ContentIssue where{std::string(file_), f.objectId, std::string(typeName), ""};
+        auto resolve = [this, &f](std::string_view id) { return Resolve(id, f.prefix); };
+        const FieldProgram* program = f.entry->program.load(std::memory_order_acquire);
+        if (program && program->typeName == typeName) {
+            std::vector<ContentIssue> issues;
+            FieldProgramReader reader(*program, resolve, where, issues);
+            Prepare(reader);
+            f.component->Fields(reader);
+            if (reader.Finish()) {
+                out_.issues.insert(out_.issues.end(), std::make_move_iterator(issues.begin()),
+                                   std::make_move_iterator(issues.end()));
+                return;
+            }
+            // The visits went another way than recorded: what the replay set, the JSON sets again.
+        }
+        JsonFieldReader reader(*f.entry->fields, resolve, where, out_.issues);
+        Prepare(reader);
+        std::unique_ptr<FieldProgram> recording;
+        if (f.owner->recordPrograms && !program) {
+            recording = std::make_unique<FieldProgram>();
+            recording->typeName = std::string(typeName);
+            reader.Record(recording.get());
+        }
+        f.component->Fields(reader);
+        reader.Finish();
+        if (recording) f.owner->Publish(*f.entry, std::move(recording));
+    }
 
     void Issue(const std::string& object, const std::string& field, const std::string& message) {
         out_.issues.push_back({std::string(file_), object, field, message});
@@ -177,74 +194,57 @@ private:
         return options_.externalResolver ? options_.externalResolver(id) : nullptr;
     }
 
-    void ApplyHeader(GameObject& obj, const json& e, const std::string& id) {
-        static const std::set<std::string> known = {"id",     "name",      "tag",      "layer",
-                                                    "active", "position",  "rotation", "scale",
-                                                    "parent", "components"};
-        for (auto it = e.begin(); it != e.end(); ++it)
-            if (!known.contains(it.key())) Issue(id, it.key(), "unknown field");
-        if (e.contains("tag")) {
-            if (e["tag"].is_string())
-                obj.SetTag(e["tag"].get<std::string>());
-            else
-                Issue(id, "tag", "expected a string");
-        }
-        if (e.contains("layer")) {
-            int layer = 0;
-            if (e["layer"].is_string()) {
+    void ApplyHeader(GameObject& obj, const CompiledEntry& e, const std::string& id) {
+        for (const std::string& key : e.unknownKeys)
+            Issue(id, key, "unknown field");
+        if (e.tagForm == EntryForm::Value)
+            obj.SetTag(e.tag);
+        else if (e.tagForm == EntryForm::Bad)
+            Issue(id, "tag", "expected a string");
+        switch (e.layerForm) {
+            case CompiledEntry::Layer::Name: {
                 // A layer by name, as the game's layer table gives them.
-                const std::string name = e["layer"].get<std::string>();
-                layer = LayerNames::Game(engine_).NameToLayer(name);
+                int layer = LayerNames::Game(engine_).NameToLayer(e.layerName);
                 if (layer >= 0)
                     obj.SetLayer(layer);
                 else
-                    Issue(id, "layer", fmt::format("unknown layer '{}'", name));
-            } else if (std::string problem = CheckContentValue(e["layer"], layer, 0, 31);
-                       problem.empty()) {
-                obj.SetLayer(layer);
-            } else {
-                Issue(id, "layer", problem);
+                    Issue(id, "layer", fmt::format("unknown layer '{}'", e.layerName));
+                break;
             }
+            case CompiledEntry::Layer::Number:
+                obj.SetLayer(e.layer);
+                break;
+            case CompiledEntry::Layer::Bad:
+                Issue(id, "layer", e.layerProblem);
+                break;
+            case CompiledEntry::Layer::Absent:
+                break;
         }
-        if (e.contains("active")) {
-            if (e["active"].is_boolean())
-                obj.SetActive(e["active"].get<bool>());
-            else
-                Issue(id, "active", "expected true or false");
-        }
+        if (e.activeForm == EntryForm::Value)
+            obj.SetActive(e.active);
+        else if (e.activeForm == EntryForm::Bad)
+            Issue(id, "active", "expected true or false");
         ReadPose(obj, e, id);
     }
 
-    void ReadPose(GameObject& obj, const json& e, const std::string& id) {
-        std::vector<ContentIssue> issues;
-        json pose = json::object();
-        for (const char* key : {"position", "rotation", "scale"})
-            if (e.contains(key)) pose[key] = e[key];
-        struct Pose {
-            Vec3 position;
-            Quat rotation;
-            Vec3 scale = Vec3::One();
-            void Fields(FieldVisitor& v) {
-                v("position", position);
-                v("rotation", rotation);
-                v("scale", scale);
-            }
-        } p{obj.transform().localPosition(), obj.transform().localRotation(),
-            obj.transform().localScale()};
-        JsonFieldReader reader(pose, {}, {std::string(file_), id, "", ""}, out_.issues);
+    void ReadPose(GameObject& obj, const CompiledEntry& e, const std::string& id) {
+        PoseFields p{obj.transform().localPosition(), obj.transform().localRotation(),
+                     obj.transform().localScale()};
+        FieldProgramReader reader(e.pose, {}, {std::string(file_), id, "", ""}, out_.issues);
         p.Fields(reader);
+        reader.Finish();
         obj.transform().SetLocalPosition(p.position);
         obj.transform().SetLocalRotation(p.rotation);
         obj.transform().SetLocalScale(p.scale);
     }
 
-    void AddComponent(GameObject& obj, const json& c, const std::string& id,
-                      const std::string& prefix) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    void AddComponent(GameObject& obj, const CompiledComponent& c, const CompiledObjects& owner,
+                      const std::string& id, const std::string& prefix) {
+        if (c.badEntry) {
             Issue(id, "components", "a component entry needs a \"type\"");
             return;
         }
-        std::string typeName = c["type"].get<std::string>();
+        const std::string& typeName = c.typeName;
         const ComponentType* type = engine_.registry().Find(typeName);
         if (!type) {
             Issue(id, typeName, fmt::format("unknown component type '{}'", typeName));
@@ -254,27 +254,22 @@ private:
             Issue(id, typeName, "component type cannot be created from a file");
             return;
         }
-        for (auto it = c.begin(); it != c.end(); ++it)
-            if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
-                Issue(id, typeName + "." + it.key(), "unknown field");
+        for (const std::string& key : c.unknownKeys)
+            Issue(id, typeName + "." + key, "unknown field");
         Component& comp = obj.AddComponent(*type);
-        if (c.contains("enabled")) {
-            if (c["enabled"].is_boolean())
-                comp.SetEnabled(c["enabled"].get<bool>());
-            else
-                Issue(id, typeName + ".enabled", "expected true or false");
-        }
-        if (c.contains("fields")) {
-            if (c["fields"].is_object())
-                pendingFields_.push_back({&comp, &c["fields"], id, prefix});
-            else
-                Issue(id, typeName + ".fields", "expected {...}");
-        }
+        if (c.enabledForm == EntryForm::Value)
+            comp.SetEnabled(c.enabled);
+        else if (c.enabledForm == EntryForm::Bad)
+            Issue(id, typeName + ".enabled", "expected true or false");
+        if (c.fieldsForm == EntryForm::Value)
+            pendingFields_.push_back({&comp, &c, &owner, id, prefix});
+        else if (c.fieldsForm == EntryForm::Bad)
+            Issue(id, typeName + ".fields", "expected {...}");
     }
 
-    void CreateFromTemplate(const json& e, const std::string& fullId, const std::string& parentId,
-                            int depth) {
-        if (!e["template"].is_string()) {
+    void CreateFromTemplate(const CompiledEntry& e, const std::string& fullId,
+                            const std::string& parentId, int depth) {
+        if (e.templateForm != EntryForm::Value) {
             Issue(fullId, "template", "expected a template name");
             return;
         }
@@ -283,14 +278,14 @@ private:
             if (!tooDeep_)
                 Issue(fullId, "template",
                       fmt::format("templates nest more than 8 deep (copying the templates {})",
-                                  Chain(e["template"].get<std::string>())));
+                                  Chain(e.templateName)));
             tooDeep_ = true;
             return;
         }
-        std::string name = e["template"].get<std::string>();
-        const json* objects = nullptr;
+        const std::string& name = e.templateName;
+        const CompiledObjects* objects = nullptr;
         try {
-            objects = &engine_.templates().Get(name);
+            objects = &engine_.templates().Compiled(name);
         } catch (const ContentError& err) {
             Issue(fullId, "template", fmt::format("unknown template '{}' ({})", name, err.what()));
             return;
@@ -305,22 +300,23 @@ private:
             if (!b.parentId.empty()) continue;
             out_.byId[fullId] = b.object;
             b.parentId = parentId;
-            ContentNode entry(e, std::string(file_), out_.issues, fullId);
-            std::string text;
-            bool active = true;
-            if (entry.String("name", text)) b.object->SetName(text);
-            if (entry.Bool("active", active)) b.object->SetActive(active);
-            if (entry.String("tag", text)) b.object->SetTag(text);
+            if (e.copyNameForm == EntryForm::Value)
+                b.object->SetName(e.copyName);
+            else if (e.copyNameForm == EntryForm::Bad)
+                Issue(fullId, "name", "expected a string");
+            if (e.copyActiveForm == EntryForm::Value)
+                b.object->SetActive(e.copyActive);
+            else if (e.copyActiveForm == EntryForm::Bad)
+                Issue(fullId, "active", "expected true or false");
+            if (e.copyTagForm == EntryForm::Value)
+                b.object->SetTag(e.copyTag);
+            else if (e.copyTagForm == EntryForm::Bad)
+                Issue(fullId, "tag", "expected a string");
             ReadPose(*b.object, e, fullId);
             break;
         }
-        for (auto it = e.begin(); it != e.end(); ++it) {
-            static const std::set<std::string> known = {"id",       "template", "name",
-                                                        "tag",      "active",   "parent",
-                                                        "position", "rotation", "scale"};
-            if (!known.contains(it.key()))
-                Issue(fullId, it.key(), "unknown field for a template copy");
-        }
+        for (const std::string& key : e.copyUnknownKeys)
+            Issue(fullId, key, "unknown field for a template copy");
     }
 
     Engine& engine_;
@@ -337,13 +333,19 @@ private:
 
 }  // namespace
 
-BuildResult BuildObjects(Engine& engine, const json& objects, std::string_view file,
-                         const BuildOptions& options) {
+BuildResult BuildCompiledObjects(Engine& engine, const CompiledObjects& objects,
+                                 std::string_view file, const BuildOptions& options) {
     BuildResult out;
     Builder builder(engine, file, options, out);
     builder.Create(objects, "", 0);
     builder.Finish();
     return out;
+}
+
+BuildResult BuildObjects(Engine& engine, const json& objects, std::string_view file,
+                         const BuildOptions& options) {
+    return BuildCompiledObjects(engine, *CompileObjects(objects, nullptr, /*recordPrograms=*/false),
+                                file, options);
 }
 
 json DumpHierarchy(GameObject& root) {

@@ -28,6 +28,7 @@
 namespace platform {
 
 class Engine;
+struct CompiledObjects;
 
 struct BuildOptions {
     SceneHandle scene;
@@ -55,6 +56,9 @@ struct BuildResult {
 /// faulty object, component or field is skipped.
 BuildResult BuildObjects(Engine& engine, const nlohmann::json& objects, std::string_view file,
                          const BuildOptions& options);
+/// The same from a compiled list (compiled_objects.h): the same objects and problems.
+BuildResult BuildCompiledObjects(Engine& engine, const CompiledObjects& objects,
+                                 std::string_view file, const BuildOptions& options);
 
 /// Serialises a live hierarchy to the "objects" format, with references as "#<instanceId>".
 nlohmann::json DumpHierarchy(GameObject& root);

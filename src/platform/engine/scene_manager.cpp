@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/compiled_objects.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/shared_content.h"
@@ -246,8 +247,8 @@ void SceneManager::Apply(Pending& p) {
     engine_.SetActiveSceneHandle(scene.handle);
     BuildOptions options;
     options.scene = scene.handle;
-    BuildResult result =
-        BuildObjects(engine_, (*doc)["objects"], ScenePath(*entry).string(), options);
+    BuildResult result = BuildCompiledObjects(engine_, *SharedCompiledObjects(doc),
+                                              ScenePath(*entry).string(), options);
     engine_.SetActiveSceneHandle(active_);
     for (auto& issue : result.issues)
         engine_.log().Error(issue.ToString());
@@ -293,8 +294,8 @@ std::vector<ContentIssue> SceneManager::CheckSceneFile(const BuildEntry& entry) 
     BuildOptions options;
     options.scene = scene.handle;
     options.activate = false;
-    BuildResult result =
-        BuildObjects(engine_, (*doc)["objects"], ScenePath(entry).string(), options);
+    BuildResult result = BuildCompiledObjects(engine_, *SharedCompiledObjects(doc),
+                                              ScenePath(entry).string(), options);
     for (auto& i : result.issues)
         issues.push_back(i);
     UnloadNow(scene.handle);

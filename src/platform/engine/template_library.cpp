@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/compiled_objects.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/shared_content.h"
 
@@ -37,6 +38,13 @@ const nlohmann::json& TemplateLibrary::Get(std::string_view name) {
         throw ContentError(
             {PathOf(name).string(), "", "objects", "a template needs an \"objects\" list"});
     return (*cache_.emplace(std::string(name), std::move(doc)).first->second)["objects"];
+}
+
+const CompiledObjects& TemplateLibrary::Compiled(std::string_view name) {
+    if (auto it = compiled_.find(name); it != compiled_.end()) return *it->second;
+    Get(name);  // throws what a reading of the file finds
+    auto compiled = SharedCompiledObjects(cache_.find(name)->second);
+    return *compiled_.emplace(std::string(name), std::move(compiled)).first->second;
 }
 
 std::vector<std::string> TemplateLibrary::Names() const {
