@@ -254,6 +254,8 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         r["instances"] = window->stats().instances;
         r["culled"] = window->stats().culled;
         r["renderScale"] = window->stats().renderScale;
+        // Each measured frame's time, for finding the slow stretches of a run.
+        r["frameMsEach"] = frameMs;
         std::ofstream(o.framesReport) << r.dump(1) << "\n";
     }
     if (shots < o.screenshots.size()) {

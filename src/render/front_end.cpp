@@ -87,7 +87,12 @@ FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
         fonts && *fonts ? std::make_unique<TextRenderer>(fonts) : std::make_unique<TextRenderer>();
     scene_ = std::make_unique<SceneRenderer>(engine_);
     scene_->SetShadowMapEveryOtherFrame(software);
+    if (const char* passes = std::getenv("SNIPER_PASS_TIMES"); passes && *passes) {
+        passLog_ = std::fopen(passes, "w");
+        if (passLog_) scene_->SetPassMarker([this](const char* pass) { PassMark(pass); });
+    }
     ui_ = std::make_unique<UiRenderer>(engine_, *text_);
+    if (passLog_) ui_->SetPassMarker([this](const char* pass) { PassMark(pass); });
     ads_ = std::make_unique<AdOverlay>(engine_);
     if (options.sound) audio_ = std::make_unique<AudioOutput>(engine_);
     if (options.liveInput) {
@@ -106,7 +111,16 @@ FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
     Resized();
 }
 
+void FrontEnd::PassMark(const char* pass) {
+    glFinish();
+    auto now = std::chrono::steady_clock::now();
+    passLine_ += fmt::format(" {} {:.2f}", pass,
+                             std::chrono::duration<double, std::milli>(now - passStart_).count());
+    passStart_ = now;
+}
+
 FrontEnd::~FrontEnd() {
+    if (passLog_) std::fclose(passLog_);
     if (logSink_ >= 0) engine_.log().RemoveSink(logSink_);
     if (input_) engine_.Module<platform::Input>().SetSource(nullptr);
     audio_.reset();
@@ -255,21 +269,31 @@ void FrontEnd::EnsureSceneTarget(int w, int h) {
 
 void FrontEnd::Draw() {
     auto start = std::chrono::steady_clock::now();
+    if (passLog_) {
+        glFinish();
+        passStart_ = std::chrono::steady_clock::now();
+        passLine_.clear();
+    }
     // Adaptive resolution follows the frame time the loop reports, smoothed over about a second.
     // It comes down quickly when frames are far too slow (a heavy scene just opened), and goes
     // up slowly, only while frames are well within 1/60 s.
+    // It goes up only after frames that showed the 3D picture whole: quick frames without it
+    // (the splash, a menu without a camera) or with only the scope's lens say nothing about a
+    // full view, and the view that follows them would open at a scale it cannot hold.
     if (options_.adaptiveResolution && frameMs_ > 0) {
         frameEma_ = frameEma_ <= 0 ? frameMs_ : frameEma_ * 0.9 + frameMs_ * 0.1;
         if (frameEma_ > 17.5)
             renderScale_ =
                 std::max(kLowestRenderScale, renderScale_ - (frameEma_ > 25 ? 0.05f : 0.01f));
-        else if (frameEma_ < 13.0)
+        else if (frameEma_ < 13.0 && wholeView_)
             renderScale_ = std::min(1.f, renderScale_ + 0.005f);
     }
     platform::Camera* camera = nullptr;
+    bool surroundCleared = false;
     // Through the scope only its lens shows the world.
     const std::optional<platform::Rect> lens =
-        UiRenderer::ScopeLensBox(scene_->CameraOnScreen(), width_, height_);
+        ui_->Prepare(width_, height_, scene_->CameraOnScreen());
+    lensLogged_ = lens.has_value();
     if (options_.adaptiveResolution && renderScale_ < 0.999f) {
         // Sizes in steps of 5 %, so the target is not rebuilt every frame.
         float step = std::round(renderScale_ * 20.f) / 20.f;
@@ -308,6 +332,12 @@ void FrontEnd::Draw() {
             upscaleVao_ = MakeVertexArray();
         }
         if (lens) {
+            // The scope's surround: one clear of the whole window, which a software rasteriser
+            // does at no cost (a scissored clear is drawn pixel by pixel).
+            const platform::Color ring = ui_->scopeRing().value_or(platform::Color{0, 0, 0, 1});
+            glClearColor(ring.r, ring.g, ring.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            surroundCleared = true;
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(lens->x), static_cast<GLint>(lens->y),
                       static_cast<GLsizei>(std::ceil(lens->width)),
@@ -321,15 +351,18 @@ void FrontEnd::Draw() {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
+        if (passLog_) PassMark("upscale");
         stats_.renderScale = static_cast<float>(sceneW_) / width_;
     } else {
         camera = scene_->Draw(width_, height_, 0, lens ? &*lens : nullptr);
         stats_.renderScale = 1;
     }
+    wholeView_ = camera && !lens;
     glViewport(0, 0, width_, height_);
-    ui_->Draw(width_, height_, camera);
+    ui_->Draw(width_, height_, camera, surroundCleared);
     ads_->Draw(*ui_, width_, height_);
     if (devOverlay_) DrawDevOverlay();
+    if (passLog_) PassMark("ui");
     auto mixStart = std::chrono::steady_clock::now();
     if (audio_) audio_->Mix();
     double mixMs =
@@ -376,7 +409,13 @@ platform::Rect FrontEnd::adCloseButton() const {
 }
 
 void FrontEnd::Present() {
+    if (passLog_) passStart_ = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(sdl_->window);
+    if (passLog_) {
+        PassMark("swap");
+        std::fprintf(passLog_, "scale %.2f lens %d inst %d%s\n", stats_.renderScale,
+                     lensLogged_ ? 1 : 0, stats_.instances, passLine_.c_str());
+    }
 }
 
 Image FrontEnd::ReadFrame() const {

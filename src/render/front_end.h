@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -118,10 +119,18 @@ private:
     std::deque<std::string> logTail_;
     int logSink_ = -1;
     FrameStats stats_;
+    /// SNIPER_PASS_TIMES=FILE: each frame's passes timed (glFinish after each) into FILE.
+    std::FILE* passLog_ = nullptr;
+    std::chrono::steady_clock::time_point passStart_;
+    std::string passLine_;
+    bool lensLogged_ = false;
+    void PassMark(const char* pass);
     /// The adaptive resolution's floor: the 3D picture at half the window's size.
     static constexpr float kLowestRenderScale = 0.5f;
     float renderScale_ = 1;
     double frameEma_ = 0;
+    /// The last frame drew the 3D picture over the whole window (a camera, no scope).
+    bool wholeView_ = false;
     Framebuffer sceneFbo_;
     std::unique_ptr<Program> upscale_;
     VertexArray upscaleVao_;

@@ -363,8 +363,10 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
     stats_.prepareMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart)
             .count();
+    Mark("prepare");
     if (castersThisFrame_) {
         RenderShadowMap(target);
+        Mark("shadow");
         glViewport(0, 0, width, height);
     }
     shadowMapValid_ = shadowsThisFrame_;
@@ -410,6 +412,7 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
     glEnable(GL_CULL_FACE);
     DrawBatches(false, false);
     glDisable(GL_CULL_FACE);
+    Mark("opaque");
     // Sky.
     // Drawn after the opaque meshes at the far plane, so only the pixels they leave are shaded.
     glDepthMask(GL_FALSE);
@@ -423,12 +426,14 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
     SetColor(sky_.Uniform("uSunColor"), light.sunColor);
     glBindVertexArray(skyVao_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    Mark("sky");
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawBatches(false, true);
     DrawEffects(*camera);
+    Mark("blended");
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);

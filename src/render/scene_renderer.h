@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/render_model/mesh_renderer.h"
@@ -52,6 +53,8 @@ public:
     /// drawn with, serves between), for a software rasteriser; a change of camera redraws it.
     void SetShadowMapEveryOtherFrame(bool on) { shadowEveryOther_ = on; }
     const SceneStats& stats() const { return stats_; }
+    /// Called after each pass with its name (for timing passes with glFinish); none by default.
+    void SetPassMarker(std::function<void(const char*)> marker) { marker_ = std::move(marker); }
     /// View-projection of the last drawn camera.
     const Mat4& viewProj() const { return viewProj_; }
 
@@ -110,6 +113,10 @@ private:
     Mat4 shadowViewProj_ = Mat4::Identity();
     Frustum viewFrustum_{Mat4::Identity()}, shadowFrustum_{Mat4::Identity()};
     SceneStats stats_;
+    std::function<void(const char*)> marker_;
+    void Mark(const char* pass) {
+        if (marker_) marker_(pass);
+    }
 };
 
 /// The world matrix of a transform (its parents' matrices times its own).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 
 #include "platform/camera/camera.h"
@@ -190,6 +191,30 @@ void UiRenderer::Sprite(Rect r, const platform::SpriteDef& def, Color tint, floa
              extra[2], extra[3],     fill[0],      fill[1],      fill[2],      fill[3]});
     };
     float x0 = -halfW - pad, x1 = halfW + pad, y0 = -halfH - pad, y1 = halfH + pad;
+    if (shape != 5 && !flat) {
+        // The quad shrinks to what can show (a round button in a tall strip, an icon alone, a
+        // shadow that falls downwards): a software rasteriser shades every pixel of the quad.
+        const bool round = shape == 2 || shape == 3;
+        float ex = shape == 6 ? 0.f : round ? minHalf : halfW;
+        float ey = shape == 6 ? 0.f : round ? minHalf : halfH;
+        if (iconShows) {
+            // Icons lie within one icon unit of the centre; then their outline and smoothing.
+            const float s = minHalf * def.iconScale;
+            const float reach = s * 1.05f + std::max(1.5f, s * 0.06f) + 1;
+            ex = std::max(ex, reach), ey = std::max(ey, reach);
+        }
+        float up = ey, down = ey;
+        if (def.shadow && shape <= 4) {
+            // As the shader draws it: the shape's box (a circle's square) moved down and
+            // blurred outwards.
+            const float spread = minHalf * 0.18f + 4, drop = minHalf * 0.08f + 2;
+            const float sx = shape == 2 ? minHalf : halfW, sy = shape == 2 ? minHalf : halfH;
+            ex = std::max(ex, sx + spread);
+            up = std::max(up, sy + spread - drop), down = std::max(down, sy + spread + drop);
+        }
+        x0 = std::max(x0, -ex - 1), x1 = std::min(x1, ex + 1);
+        y0 = std::max(y0, -down - 1), y1 = std::min(y1, up + 1);
+    }
     vertex(x0, y0), vertex(x1, y0), vertex(x1, y1);
     vertex(x0, y0), vertex(x1, y1), vertex(x0, y1);
     stats_.quads++;
@@ -241,6 +266,7 @@ void UiRenderer::End() {
         }
         glDisable(GL_SCISSOR_TEST);
         surround_.reset();
+        if (marker_) marker_("clears");
     }
     if (!spriteVerts_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_.get());
@@ -285,6 +311,11 @@ void UiRenderer::End() {
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
         stats_.drawCalls++;
+        if (marker_) {
+            static thread_local char name[64];
+            std::snprintf(name, sizeof name, "%s%d/%zu", c.glyphs ? "g" : "k", c.kind, c.count);
+            marker_(name);
+        }
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -294,31 +325,90 @@ void UiRenderer::End() {
     glyphVerts_.clear();
 }
 
-std::optional<Rect> UiRenderer::ScopeLensBox(const platform::Camera* camera, int width,
-                                             int height) {
-    if (!camera) return std::nullopt;
-    auto* scope = camera->gameObject().GetComponent<platform::ScopeOverlay>();
-    if (!scope || !scope->enabled()) return std::nullopt;
-    // As the scope's shader draws it: the lens's radius is its share of the screen's height,
-    // the surround opaque from 3 pixels beyond it.
-    const float radius = height * (scope->lensRadius > 0 ? scope->lensRadius : 0.46f) + 4;
-    const float cx = width * 0.5f, cy = height * 0.5f;
-    const float x0 = std::max(0.f, cx - radius), y0 = std::max(0.f, cy - radius);
-    const float x1 = std::min(static_cast<float>(width), cx + radius);
-    const float y1 = std::min(static_cast<float>(height), cy + radius);
-    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+std::optional<Rect> UiRenderer::Prepare(int width, int height, const platform::Camera* camera) {
+    auto start = std::chrono::steady_clock::now();
+    prepared_ = true;
+    scope_.reset();
+    auto& ui = engine_.Module<platform::UiSystem>();
+    auto& sprites = engine_.Module<platform::SpriteLibrary>();
+    // Button states tint their target graphic; a pressed button also shrinks a little.
+    states_.clear();
+    for (platform::Selectable* s : engine_.FindObjectsOfType<platform::Selectable>())
+        if (platform::Graphic* g = s->targetGraphic.get())
+            states_[g] = {s->CurrentTint(), s->pressed() && s->IsInteractable()};
+    items_ = ui.DrawList();
+
+    auto lens = [&](float cx, float cy, float radius, Color ring, int item) {
+        // As the scope's shader draws it: the surround is opaque from 3 pixels beyond the lens.
+        // Whole pixels, so the surround's clears and the lens's quads meet without a seam.
+        const float r = radius + 4;
+        const float x0 = std::max(0.f, std::floor(cx - r)), y0 = std::max(0.f, std::floor(cy - r));
+        const float x1 = std::min(static_cast<float>(width), std::ceil(cx + r));
+        const float y1 = std::min(static_cast<float>(height), std::ceil(cy + r));
+        scope_ = ScreenScope{cx,
+                             cy,
+                             radius,
+                             Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)},
+                             {ring.r, ring.g, ring.b, 1},
+                             item};
+    };
+    if (camera) {
+        auto* overlay = camera->gameObject().GetComponent<platform::ScopeOverlay>();
+        if (overlay && overlay->enabled())
+            lens(width * 0.5f, height * 0.5f,
+                 height * (overlay->lensRadius > 0 ? overlay->lensRadius : 0.46f),
+                 overlay->ringColor, -1);
+    }
+    // A scope image over the whole window (a gun's scope in the HUD) hides all but its lens as
+    // well; the topmost one counts.
+    for (int i = static_cast<int>(items_.size()); i-- > 0;) {
+        const platform::UiDrawItem& item = items_[i];
+        auto* image = dynamic_cast<platform::Image*>(item.graphic);
+        if (!image || item.clipped || states_.contains(image)) continue;
+        if (image->color.a * item.groupAlpha <= 0.001f) continue;
+        const platform::SpriteDef& def = sprites.Get(image->sprite.assetName);
+        if (def.shape != "scope") continue;
+        const Rect& r = item.screenRect;
+        if (r.x > 0 || r.y > 0 || r.x + r.width < width || r.y + r.height < height) continue;
+        // The scope's shader: the lens's radius is 0.46 of the image's height, the ring opaque
+        // in the border's colour.
+        lens(r.x + r.width * 0.5f, r.y + r.height * 0.5f, r.height * 0.46f, def.border, i);
+        break;
+    }
+    prepareMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!scope_) return std::nullopt;
+    return scope_->box;
 }
 
-void UiRenderer::ScopeWithClearCentre(const platform::ScopeOverlay& scope, Rect box) {
+void UiRenderer::ScopeToLens(const ScreenScope& scope) {
+    const Rect& box = scope.box;
+    const float cx = scope.cx, cy = scope.cy;
+    float* quad = spriteVerts_.data() + spriteVerts_.size() - 6 * kSpriteFloats;
+    for (int i = 0; i < 6; ++i) {
+        float* v = quad + i * kSpriteFloats;
+        v[2] = std::clamp(v[2], box.x - cx, box.x + box.width - cx);
+        v[3] = std::clamp(v[3], box.y - cy, box.y + box.height - cy);
+        v[0] = cx + v[2], v[1] = cy + v[3];
+    }
+    // The shader's colours: the reticle in the top slot, the dot in the bottom, the ring in the
+    // border, the mil marks' switch in the icon colour's alpha.
+    const Color reticle{quad[6], quad[7], quad[8], quad[9]};
+    const Color accent{quad[10], quad[11], quad[12], 1};
+    const Color ring{quad[14], quad[15], quad[16], 1};
+    const bool milMarks = quad[21] >= 0.5f;
+    // The opaque surround is cleared to the ring's colour by End, which costs a software
+    // rasteriser nearly nothing.
+    surround_ = Surround{box, ring};
+    if (std::fabs(box.width - box.height) >= 0.5f) return;
+
     // Inside 0.55 of the lens's radius the scope is clear glass with the reticle's thin lines,
     // marks and dot: the shader is left to the band from there to the square's edge (32 quads
     // between a polygon on that circle and the square), and the centre's reticle is drawn as
     // small shapes.
-    const float cx = width_ * 0.5f, cy = height_ * 0.5f;
-    const float R = height_ * (scope.lensRadius > 0 ? scope.lensRadius : 0.46f);
+    const float R = scope.radius;
     const float inner = R * 0.55f, half = box.width * 0.5f;
     std::array<float, kSpriteFloats> tmpl;
-    float* quad = spriteVerts_.data() + spriteVerts_.size() - 6 * kSpriteFloats;
     std::copy(quad, quad + kSpriteFloats, tmpl.begin());
     spriteVerts_.resize(spriteVerts_.size() - 6 * kSpriteFloats);
     constexpr int kSides = 32;  // a multiple of 8: the square's corners lie on its rays
@@ -334,19 +424,19 @@ void UiRenderer::ScopeWithClearCentre(const platform::ScopeOverlay& scope, Rect 
         vertex(a0, inner, false), vertex(a1, inner, false), vertex(a1, 0, true);
         vertex(a0, inner, false), vertex(a1, 0, true), vertex(a0, 0, true);
     }
-    commands_.back().count = static_cast<size_t>(kSides) * 6;
+    commands_.back().count += static_cast<size_t>(kSides) * 6 - 6;
 
     // The centre's reticle, as the scope's shader draws it further out.
     const float thin = std::max(1.f, R * 0.004f), gap = R * 0.06f;
     platform::SpriteDef line;
     line.shape = "box";
-    line.top = line.bottom = scope.reticleColor;
+    line.top = line.bottom = reticle;
     auto bar = [&](float x0, float y0, float x1, float y1) {
         Sprite({cx + x0, cy + y0, x1 - x0, y1 - y0}, line, {1, 1, 1, 1});
     };
     bar(gap, -thin, inner, thin), bar(-inner, -thin, -gap, thin);
     bar(-thin, gap, thin, inner), bar(-thin, -inner, thin, -gap);
-    if (scope.milMarks) {
+    if (milMarks) {
         const float step = R * 0.09f, tick = R * 0.025f, w = thin * 1.5f;
         for (int k = 1; k <= 5; ++k) {
             const float at = step * k;
@@ -358,14 +448,21 @@ void UiRenderer::ScopeWithClearCentre(const platform::ScopeOverlay& scope, Rect 
     }
     platform::SpriteDef dot;
     dot.shape = "circle";
-    dot.top = dot.bottom = {scope.accentColor.r, scope.accentColor.g, scope.accentColor.b, 1};
+    dot.top = dot.bottom = accent;
     const float d = std::max(2.5f, R * 0.012f);
     Sprite({cx - d, cy - d, 2 * d, 2 * d}, dot, {1, 1, 1, 1});
 }
 
-void UiRenderer::Draw(int width, int height, const platform::Camera* camera) {
+std::optional<Color> UiRenderer::scopeRing() const {
+    if (!scope_) return std::nullopt;
+    return scope_->ring;
+}
+
+void UiRenderer::Draw(int width, int height, const platform::Camera* camera, bool surroundCleared) {
+    if (!prepared_) Prepare(width, height, camera);
     stats_ = {};
     Begin(width, height);
+    auto buildStart = std::chrono::steady_clock::now();
     if (camera) {
         if (auto* scope = camera->gameObject().GetComponent<platform::ScopeOverlay>();
             scope && scope->enabled()) {
@@ -374,50 +471,50 @@ void UiRenderer::Draw(int width, int height, const platform::Camera* camera) {
             def.border = scope->ringColor;
             def.bottom = scope->accentColor;
             def.iconColor = {1, 1, 1, scope->milMarks ? 1.f : 0.f};
+            // A scope image in the HUD over this one leaves only its own lens to show.
+            if (scope_ && scope_->item >= 0) SetClip(&scope_->box);
             Sprite({0, 0, static_cast<float>(width), static_cast<float>(height)}, def,
                    {1, 1, 1, 1});
             // Reticle colour and lens size travel in the top colour and the spare slot.
-            // The scope's shader covers only the square around the lens; the opaque surround
-            // is cleared to the ring's colour, which costs a software rasteriser nearly nothing.
-            const Rect box = *ScopeLensBox(camera, width, height);
-            const float cx = width * 0.5f, cy = height * 0.5f;
             float* v = spriteVerts_.data() + spriteVerts_.size() - 6 * kSpriteFloats;
             for (int i = 0; i < 6; ++i, v += kSpriteFloats) {
-                v[2] = std::clamp(v[2], box.x - cx, box.x + box.width - cx);
-                v[3] = std::clamp(v[3], box.y - cy, box.y + box.height - cy);
-                v[0] = cx + v[2], v[1] = cy + v[3];
                 v[6] = scope->reticleColor.r, v[7] = scope->reticleColor.g;
                 v[8] = scope->reticleColor.b, v[9] = scope->reticleColor.a;
                 v[29] = scope->lensRadius;
             }
-            if (std::fabs(box.width - box.height) < 0.5f) ScopeWithClearCentre(*scope, box);
-            surround_ = Surround{box, scope->ringColor};
+            if (scope_ && scope_->item < 0) ScopeToLens(*scope_);
+            SetClip(nullptr);
         }
     }
-    auto buildStart = std::chrono::steady_clock::now();
     DrawCanvases();
     DrawMarkers();
-    stats_.buildMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - buildStart)
-            .count();
+    if (surroundCleared) surround_.reset();
+    stats_.buildMs = prepareMs_ + std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - buildStart)
+                                      .count();
     End();
+    prepared_ = false;
 }
 
 void UiRenderer::DrawCanvases() {
-    auto& ui = engine_.Module<platform::UiSystem>();
     auto& sprites = engine_.Module<platform::SpriteLibrary>();
-    // Button states tint their target graphic; a pressed button also shrinks a little.
-    struct State {
-        Color tint;
-        bool pressed;
-    };
-    std::unordered_map<const platform::Graphic*, State> states;
-    for (platform::Selectable* s : engine_.FindObjectsOfType<platform::Selectable>())
-        if (platform::Graphic* g = s->targetGraphic.get())
-            states[g] = {s->CurrentTint(), s->pressed() && s->IsInteractable()};
-
-    for (const platform::UiDrawItem& item : ui.DrawList()) {
-        SetClip(item.clipped ? &item.clip : nullptr);
+    const auto& states = states_;
+    const int scopeItem = scope_ ? scope_->item : -1;
+    for (int index = 0; index < static_cast<int>(items_.size()); ++index) {
+        const platform::UiDrawItem& item = items_[index];
+        if (index < scopeItem) {
+            // Under the scope image only its lens shows.
+            const Rect& b = scope_->box;
+            Rect c = item.clipped ? item.clip : b;
+            const float x0 = std::max(c.x, b.x), y0 = std::max(c.y, b.y);
+            const float x1 = std::min(c.x + c.width, b.x + b.width);
+            const float y1 = std::min(c.y + c.height, b.y + b.height);
+            if (x1 <= x0 || y1 <= y0) continue;
+            c = {x0, y0, x1 - x0, y1 - y0};
+            SetClip(&c);
+        } else {
+            SetClip(item.clipped ? &item.clip : nullptr);
+        }
         platform::Graphic* g = item.graphic;
         Color color = g->color;
         color.a *= item.groupAlpha;
@@ -451,7 +548,11 @@ void UiRenderer::DrawCanvases() {
                         break;
                     }
                 }
-            if (!labelled) {
+            if (index == scopeItem) {
+                Sprite(rect, def, color, scale, method, image->fillOrigin, image->fillAmount(),
+                       image->fillClockwise);
+                ScopeToLens(*scope_);
+            } else if (!labelled) {
                 Sprite(rect, def, color, scale, method, image->fillOrigin, image->fillAmount(),
                        image->fillClockwise);
             } else {

@@ -4,14 +4,17 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/color.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "render/gl.h"
 #include "render/text_renderer.h"
 
@@ -36,13 +39,20 @@ class UiRenderer {
 public:
     UiRenderer(platform::Engine& engine, TextRenderer& text);
 
-    /// Draws over the bound framebuffer; `camera` is the camera on screen (for its scope).
-    void Draw(int width, int height, const platform::Camera* camera);
-    /// Window pixels that show through the scope of `camera` (a square around its lens; the
-    /// scope's surround is opaque), or nullopt when no scope is up.
-    static std::optional<platform::Rect> ScopeLensBox(const platform::Camera* camera, int width,
-                                                      int height);
+    /// Reads this frame's UI (the draw list, the buttons' states) and finds the scope on screen:
+    /// the scope overlay of `camera` (the camera on screen) or a scope image over the whole
+    /// window. Returns the window pixels that show through the scope (a square around its lens;
+    /// the scope's surround is opaque), or nullopt when no scope is up. Draw uses what it read.
+    std::optional<platform::Rect> Prepare(int width, int height, const platform::Camera* camera);
+    /// Draws over the bound framebuffer (after Prepare for the same frame, or it prepares).
+    /// `surroundCleared`: the caller has cleared the window to scopeRing(), so the scope's
+    /// surround needs no drawing.
+    void Draw(int width, int height, const platform::Camera* camera, bool surroundCleared = false);
+    /// The colour of the surround of the scope that Prepare found.
+    std::optional<platform::Color> scopeRing() const;
     const UiStats& stats() const { return stats_; }
+    /// Called after each draw with its name (for timing passes with glFinish); none by default.
+    void SetPassMarker(std::function<void(const char*)> marker) { marker_ = std::move(marker); }
 
     // Drawing primitives for overlays added by the front-end (screen pixels, origin bottom-left).
     void Begin(int width, int height);
@@ -62,12 +72,22 @@ private:
         platform::Rect clip;
         size_t first, count;  // vertices
     };
+    /// The scope on screen: a lens of `radius` pixels around `centre`, the square `box` around
+    /// it (clipped to the window) the only part of the screen not covered by its surround.
+    struct ScreenScope {
+        float cx = 0, cy = 0, radius = 0;
+        platform::Rect box;
+        platform::Color ring;
+        /// The draw list's scope image, or -1 for the camera's scope overlay.
+        int item = -1;
+    };
     void Push(bool glyphs, size_t count, int kind = 0);
     void DrawCanvases();
     void DrawMarkers();
-    /// Turns the scope's quad (the last sprite, over the square `box`) into the band around a
-    /// clear centre, and draws the centre's reticle as small shapes.
-    void ScopeWithClearCentre(const platform::ScopeOverlay& scope, platform::Rect box);
+    /// Narrows the scope's quad (the last sprite) to the square around the lens, turns it into
+    /// the band around a clear centre with the centre's reticle as small shapes, and has End
+    /// clear the surround to the ring's colour.
+    void ScopeToLens(const ScreenScope& scope);
     /// Draws every icon's distance once into the layers of `icons_`.
     void BakeIcons();
 
@@ -84,6 +104,16 @@ private:
         platform::Color color;
     };
     std::optional<Surround> surround_;
+    /// What Prepare read for the frame.
+    struct ButtonState {
+        platform::Color tint;
+        bool pressed;
+    };
+    bool prepared_ = false;
+    double prepareMs_ = 0;
+    std::vector<platform::UiDrawItem> items_;
+    std::unordered_map<const platform::Graphic*, ButtonState> states_;
+    std::optional<ScreenScope> scope_;
     VertexArray spriteVao_, glyphVao_;
     Buffer spriteVbo_, glyphVbo_;
     std::vector<float> spriteVerts_, glyphVerts_;
@@ -92,6 +122,7 @@ private:
     platform::Rect clip_;
     int width_ = 0, height_ = 0;
     UiStats stats_;
+    std::function<void(const char*)> marker_;
 };
 
 /// The icon number the UI shader draws for an icon name (0 for none).
