@@ -43,6 +43,13 @@ double ThreadCpuMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// The whole process's CPU time, the driver's threads included.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 nlohmann::json DescribeUi(platform::Engine& engine) {
     nlohmann::json items = nlohmann::json::array();
     for (const platform::UiDrawItem& item : engine.Module<platform::UiSystem>().DrawList()) {
@@ -158,7 +165,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
     }
     if (!game::StartGame(engine).empty()) return 1;
 
-    std::vector<double> frameMs, cpuMs;
+    std::vector<double> frameMs, cpuMs, processMs;
     const double fixedStep = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
     int frame = 0;
@@ -169,6 +176,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         double real = std::chrono::duration<double>(now - last).count();
         last = now;
         double cpuStart = ThreadCpuMs();
+        const double processStart = ProcessCpuMs();
         // The phone does not run a paused app; a live window ticks by the wall clock, never
         // faster than real time and never more than a tenth of a second at once.
         if (!engine.Module<platform::Device>().paused()) {
@@ -203,10 +211,11 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         // first frame compiles shaders and loads fonts.
         const platform::Scene* shown = engine.scenes().GetActiveScene();
         bool counting = frame > 1 && (o.level <= 0 || (shown && shown->buildIndex > 1));
-        double savingMs = 0;
+        double savingMs = 0, savingCpuMs = 0;
         if (counting && !o.lastFrame.empty() && o.frames > 0 &&
             static_cast<int>(frameMs.size()) + 1 >= o.frames) {
             auto saveStart = std::chrono::steady_clock::now();
+            const double saveCpuStart = ProcessCpuMs();
             std::string error;
             if (!render::WritePng(o.lastFrame, window->ReadFrame(), &error)) {
                 std::fprintf(stderr, "sniper: %s\n", error.c_str());
@@ -215,6 +224,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
             savingMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                  saveStart)
                            .count();
+            savingCpuMs = ProcessCpuMs() - saveCpuStart;
         }
         window->Present();
         double total =
@@ -224,6 +234,7 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         if (counting) {
             frameMs.push_back(total);
             cpuMs.push_back(cpu);
+            processMs.push_back(ProcessCpuMs() - processStart - savingCpuMs);
         }
         window->ReportFrameTime(total);
         if (shotsDone) break;
@@ -250,6 +261,14 @@ int RunPlay(const GlobalOptions& global, const PlayOptions& o) {
         r["frameP95Ms"] = Percentile(frameMs, 0.95);
         r["cpuMeanMs"] = cpuMean;
         r["cpuP95Ms"] = Percentile(cpuMs, 0.95);
+        // All the process's CPU time per frame, the driver's rasterising threads included: on a
+        // machine shared with other work this varies less than the frame time.
+        double processMean = 0;
+        for (double v : processMs)
+            processMean += v;
+        if (!processMs.empty()) processMean /= processMs.size();
+        r["processCpuMeanMs"] = processMean;
+        r["processCpuP95Ms"] = Percentile(processMs, 0.95);
         r["fps"] = mean > 0 ? 1000.0 / mean : 0;
         r["instances"] = window->stats().instances;
         r["culled"] = window->stats().culled;

@@ -2,7 +2,9 @@
 # Frame times of the window: the most crowded mission of each mission set, played for 600 frames
 # at 1280x720 under Xvfb with the Mesa software driver, on two cores. Prints, per set, the mean
 # and 95th-percentile frame time and our own CPU time per frame (the main thread's: the engine's
-# frame and the renderer's work, not the driver's rasterising threads). Not a test: figures only.
+# frame and the renderer's work, not the driver's rasterising threads), and the whole process's
+# CPU time per frame (the driver's threads included: steadier than frame times on a machine
+# shared with other work). Not a test: figures only.
 #
 # Usage: bench/window/run.sh [FRAMES]   (from the repository root; builds the release executable)
 #   CORES=0,1   the two cores to run on (taskset's list)    JOBS=N   build jobs
@@ -49,7 +51,8 @@ r = json.load(open(sys.argv[4]))
 print(f"{sys.argv[1]} set, level {sys.argv[2]} (scene {sys.argv[3]}): {r['frames']} frames at "
       f"{r['width']}x{r['height']}: mean {r['frameMeanMs']:.2f} ms ({r['fps']:.1f} fps), "
       f"p95 {r['frameP95Ms']:.2f} ms; our CPU per frame mean {r['cpuMeanMs']:.2f} ms, "
-      f"p95 {r['cpuP95Ms']:.2f} ms; 3D at {r['renderScale'] * 100:.0f} %; "
+      f"p95 {r['cpuP95Ms']:.2f} ms; process CPU per frame mean {r['processCpuMeanMs']:.2f} ms, "
+      f"p95 {r['processCpuP95Ms']:.2f} ms; 3D at {r['renderScale'] * 100:.0f} %; "
       f"{'script ' + sys.argv[5] if sys.argv[5] else 'no script'}; last frame {sys.argv[6]}")
 PY
 done

@@ -101,6 +101,21 @@ FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
         engine_.Module<platform::Input>().SetSource(std::move(live));
         SDL_StartTextInput();
     }
+    // The 3D passes' shaders compiled now, for the target they will draw to, not in a mission's
+    // first frames.
+    if (options_.adaptiveResolution && renderScale_ < 0.999f) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+        EnsureSceneTarget(std::max(1, static_cast<int>(w * renderScale_)),
+                          std::max(1, static_cast<int>(h * renderScale_)));
+    }
+    if (options_.adaptiveResolution && renderScale_ < 0.999f && sceneFbo_) {
+        scene_->WarmUp(sceneFbo_.get(), sceneW_, sceneH_);
+    } else {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+        scene_->WarmUp(0, std::max(1, w), std::max(1, h));
+    }
     logSink_ = engine_.log().AddSink(
         [this](platform::LogLevel, std::string_view line) {
             logTail_.emplace_back(line);
@@ -294,6 +309,20 @@ void FrontEnd::Draw() {
     const std::optional<platform::Rect> lens =
         ui_->Prepare(width_, height_, scene_->CameraOnScreen());
     lensLogged_ = lens.has_value();
+    // Where the UI hides the 3D picture it is not drawn (nor scaled up); under UI over the whole
+    // window, not at all.
+    const platform::Rect hidden = ui_->hiddenRect();
+    const bool allHidden = hidden.width >= width_ && hidden.height >= height_;
+    // Whole pixels of a target `scale` times the window's inside the hidden part, `margin` more
+    // on each side left out (for the filtering when scaled up).
+    auto hiddenAt = [&](float sx, float sy, float margin) -> std::optional<platform::Rect> {
+        if (hidden.width <= 0 || allHidden) return std::nullopt;
+        const float x0 = std::ceil(hidden.x * sx) + margin, y0 = std::ceil(hidden.y * sy) + margin;
+        const float x1 = std::floor((hidden.x + hidden.width) * sx) - margin;
+        const float y1 = std::floor((hidden.y + hidden.height) * sy) - margin;
+        if (x1 - x0 < 1 || y1 - y0 < 1) return std::nullopt;
+        return platform::Rect{x0, y0, x1 - x0, y1 - y0};
+    };
     if (options_.adaptiveResolution && renderScale_ < 0.999f) {
         // Sizes in steps of 5 %, so the target is not rebuilt every frame.
         float step = std::round(renderScale_ * 20.f) / 20.f;
@@ -301,7 +330,9 @@ void FrontEnd::Draw() {
         int h = std::max(1, static_cast<int>(height_ * step));
         EnsureSceneTarget(w, h);
     }
-    if (options_.adaptiveResolution && renderScale_ < 0.999f && sceneFbo_) {
+    // With no camera on screen the window is only cleared (the scene's own empty picture).
+    const bool noCamera = scene_->CameraOnScreen() == nullptr;
+    if (options_.adaptiveResolution && renderScale_ < 0.999f && sceneFbo_ && !noCamera) {
         std::optional<platform::Rect> sceneLens;
         if (lens) {
             const float sx = static_cast<float>(sceneW_) / width_;
@@ -312,7 +343,12 @@ void FrontEnd::Draw() {
             sceneLens = platform::Rect{x0, y0, std::ceil((lens->x + lens->width) * sx) + 1 - x0,
                                        std::ceil((lens->y + lens->height) * sy) + 1 - y0};
         }
-        camera = scene_->Draw(sceneW_, sceneH_, sceneFbo_.get(), sceneLens ? &*sceneLens : nullptr);
+        const std::optional<platform::Rect> sceneHidden = hiddenAt(
+            static_cast<float>(sceneW_) / width_, static_cast<float>(sceneH_) / height_, 1);
+        camera = allHidden ? scene_->CameraOnScreen()
+                           : scene_->Draw(sceneW_, sceneH_, sceneFbo_.get(),
+                                          sceneLens ? &*sceneLens : nullptr,
+                                          sceneHidden ? &*sceneHidden : nullptr);
         // Scaled up by a textured triangle over the window, drawn by the driver's rasteriser.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
@@ -348,16 +384,48 @@ void FrontEnd::Draw() {
         glBindTexture(GL_TEXTURE_2D, sceneColor_.get());
         glUniform1i(upscale_->Uniform("uScene"), 0);
         glBindVertexArray(upscaleVao_.get());
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        const std::optional<platform::Rect> windowHidden = hiddenAt(1, 1, 0);
+        if (allHidden || windowHidden) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (windowHidden) {
+            // The window around the hidden part, in up to four strips.
+            const int x0 = static_cast<int>(windowHidden->x),
+                      y0 = static_cast<int>(windowHidden->y);
+            const int x1 = x0 + static_cast<int>(windowHidden->width);
+            const int y1 = y0 + static_cast<int>(windowHidden->height);
+            const int strips[4][4] = {{0, 0, x0, height_},
+                                      {x1, 0, width_ - x1, height_},
+                                      {x0, 0, x1 - x0, y0},
+                                      {x0, y1, x1 - x0, height_ - y1}};
+            glEnable(GL_SCISSOR_TEST);
+            for (const auto& r : strips) {
+                if (r[2] <= 0 || r[3] <= 0) continue;
+                glScissor(r[0], r[1], r[2], r[3]);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+        } else if (!allHidden) {
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
         glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
         if (passLog_) PassMark("upscale");
         stats_.renderScale = static_cast<float>(sceneW_) / width_;
     } else {
-        camera = scene_->Draw(width_, height_, 0, lens ? &*lens : nullptr);
+        const std::optional<platform::Rect> windowHidden = hiddenAt(1, 1, 0);
+        if (allHidden) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            camera = scene_->CameraOnScreen();
+        } else {
+            camera = scene_->Draw(width_, height_, 0, lens ? &*lens : nullptr,
+                                  windowHidden ? &*windowHidden : nullptr);
+        }
         stats_.renderScale = 1;
     }
-    wholeView_ = camera && !lens;
+    wholeView_ = camera && !lens && hidden.width <= 0;
     glViewport(0, 0, width_, height_);
     ui_->Draw(width_, height_, camera, surroundCleared);
     ads_->Draw(*ui_, width_, height_);

@@ -310,13 +310,75 @@ void SceneRenderer::RenderShadowMap(GLuint target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
+void SceneRenderer::WarmUp(GLuint target, int width, int height) {
+    // A shape with a zero matrix: its corners meet at a point, nothing is rasterised.
+    const Instance none{};
+    Batch& b = batches_[0];
+    auto drawNone = [&] {
+        glBindVertexArray(b.vao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, b.instances.get());
+        glBufferData(GL_ARRAY_BUFFER, sizeof none, &none, GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+    };
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    if (shadowsOn_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
+        glViewport(0, 0, shadowSize_, shadowSize_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        shadow_.Use();
+        drawNone();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    mesh_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
+    glUniform1i(mesh_.Uniform("uShadowMap"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, patterns_.get());
+    glUniform1i(mesh_.Uniform("uPatterns"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    drawNone();
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    sky_.Use();
+    glBindVertexArray(skyVao_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    mesh_.Use();
+    drawNone();
+    billboard_.Use();
+    const float point[27] = {};
+    glBindVertexArray(fxVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, fxBuffer_.get());
+    glBufferData(GL_ARRAY_BUFFER, sizeof point, point, GL_STREAM_DRAW);
+    for (int round = 0; round < 2; ++round) {
+        glUniform1i(billboard_.Uniform("uRound"), round);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 platform::Camera* SceneRenderer::CameraOnScreen() const {
     auto cameras = platform::Camera::allCameras(engine_);
     return cameras.empty() ? nullptr : cameras.back();
 }
 
 platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
-                                      const platform::Rect* visible) {
+                                      const platform::Rect* visible, const platform::Rect* hidden) {
     stats_ = {};
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     const platform::SceneLighting* l = platform::SceneLighting::Current(engine_);
@@ -329,6 +391,16 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
     glClearColor(light.fogColor.r, light.fogColor.g, light.fogColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera) return nullptr;
+    if (hidden && hidden->width >= 1 && hidden->height >= 1) {
+        // The nearest depth there: every shape and the sky fail the depth test before shading.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(hidden->x), static_cast<GLint>(hidden->y),
+                  static_cast<GLsizei>(hidden->width), static_cast<GLsizei>(hidden->height));
+        glClearDepth(0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1);
+        glDisable(GL_SCISSOR_TEST);
+    }
 
     const platform::Transform& ct = camera->transform();
     Vec3 eye = ct.position();

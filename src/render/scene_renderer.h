@@ -43,8 +43,15 @@ public:
     /// or nullptr when no camera is on (the screen is then cleared to the sky's colour).
     /// Only the pixels inside `visible` (of the target) are drawn when it is given: the rest is
     /// covered (by the scope's dark surround).
+    /// Nothing is drawn inside `hidden` (of the target) when it is given: the UI covers it, and
+    /// it keeps the clear colour.
     platform::Camera* Draw(int width, int height, GLuint target = 0,
-                           const platform::Rect* visible = nullptr);
+                           const platform::Rect* visible = nullptr,
+                           const platform::Rect* hidden = nullptr);
+    /// Draws every pass once into `target` (and the shadow map), with one shape of no size: a
+    /// software rasteriser compiles a shader for each set of states at its first draw, which
+    /// would otherwise fall on the first frames of a mission. Leaves `target` cleared.
+    void WarmUp(GLuint target, int width, int height);
     /// The camera Draw shows: the enabled camera of the highest depth, or nullptr.
     platform::Camera* CameraOnScreen() const;
     /// Shadows on or off (on by default).

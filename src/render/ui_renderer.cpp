@@ -375,6 +375,8 @@ std::optional<Rect> UiRenderer::Prepare(int width, int height, const platform::C
         lens(r.x + r.width * 0.5f, r.y + r.height * 0.5f, r.height * 0.46f, def.border, i);
         break;
     }
+    hidden_ = {};
+    if (!scope_) FindHidden(width, height);
     prepareMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!scope_) return std::nullopt;
@@ -451,6 +453,61 @@ void UiRenderer::ScopeToLens(const ScreenScope& scope) {
     dot.top = dot.bottom = accent;
     const float d = std::max(2.5f, R * 0.012f);
     Sprite({cx - d, cy - d, 2 * d, 2 * d}, dot, {1, 1, 1, 1});
+}
+
+void UiRenderer::FindHidden(int width, int height) {
+    auto& sprites = engine_.Module<platform::SpriteLibrary>();
+    // A sprite's fill is at least this opaque everywhere inside `inner` (away from its rounded
+    // corners); borders, shadows, gloss and icons only add to that.
+    struct Cover {
+        Rect inner;
+        float alpha = 0;
+        bool whole = false;  // a box over the whole window
+    };
+    auto cover = [&](const platform::UiDrawItem& item) -> std::optional<Cover> {
+        auto* image = dynamic_cast<platform::Image*>(item.graphic);
+        // Buttons shrink when pressed; masks and partial fills leave parts open.
+        if (!image || item.clipped || states_.contains(image)) return std::nullopt;
+        if (image->type == platform::Image::Type::Filled && image->fillAmount() < 0.999f)
+            return std::nullopt;
+        const platform::SpriteDef& def = sprites.Get(image->sprite.assetName);
+        const int shape = ShapeIndex(def.shape);
+        if (shape != 0 && shape != 1 && shape != 4) return std::nullopt;
+        const float alpha = std::min(def.top.a, def.bottom.a) * image->color.a * item.groupAlpha;
+        if (alpha <= 0) return std::nullopt;
+        const Rect& r = item.screenRect;
+        const float minHalf = std::min(r.width, r.height) * 0.5f;
+        const float corner = shape == 0   ? 0.f
+                             : shape == 1 ? std::min(def.radius * 2 * minHalf, minHalf)
+                                          : minHalf;
+        Cover c;
+        c.inner = {r.x + corner + 1, r.y + corner + 1, r.width - 2 * corner - 2,
+                   r.height - 2 * corner - 2};
+        c.alpha = std::min(alpha, 1.f);
+        c.whole = shape == 0 && r.x <= 0 && r.y <= 0 && r.x + r.width >= width &&
+                  r.y + r.height >= height;
+        return c;
+    };
+    // What the backdrops over the whole window let through.
+    float through = 1;
+    for (const platform::UiDrawItem& item : items_)
+        if (auto c = cover(item); c && c->whole) through *= 1 - c->alpha;
+    if (through <= kSeeThrough) {
+        hidden_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+        return;
+    }
+    // Else the largest panel that, with them, hides what is under it.
+    float best = 0;
+    for (const platform::UiDrawItem& item : items_) {
+        auto c = cover(item);
+        if (!c || c->whole || (1 - c->alpha) * through > kSeeThrough) continue;
+        const float x0 = std::max(0.f, c->inner.x), y0 = std::max(0.f, c->inner.y);
+        const float x1 = std::min(static_cast<float>(width), c->inner.x + c->inner.width);
+        const float y1 = std::min(static_cast<float>(height), c->inner.y + c->inner.height);
+        if (x1 - x0 < 16 || y1 - y0 < 16 || (x1 - x0) * (y1 - y0) <= best) continue;
+        best = (x1 - x0) * (y1 - y0);
+        hidden_ = {x0, y0, x1 - x0, y1 - y0};
+    }
 }
 
 std::optional<Color> UiRenderer::scopeRing() const {

@@ -50,6 +50,13 @@ public:
     void Draw(int width, int height, const platform::Camera* camera, bool surroundCleared = false);
     /// The colour of the surround of the scope that Prepare found.
     std::optional<platform::Color> scopeRing() const;
+    /// Window pixels where the UI that Prepare read lets through at most kSeeThrough of the 3D
+    /// picture under it (the inside of a nearly opaque panel, with the backdrops over the whole
+    /// window), so the 3D need not be drawn there; zero sized when there are none.
+    platform::Rect hiddenRect() const { return hidden_; }
+    /// The share of the 3D picture that may show through the UI where it counts as hidden: what
+    /// is left out there changes a colour by at most this share.
+    static constexpr float kSeeThrough = 0.02f;
     const UiStats& stats() const { return stats_; }
     /// Called after each draw with its name (for timing passes with glFinish); none by default.
     void SetPassMarker(std::function<void(const char*)> marker) { marker_ = std::move(marker); }
@@ -114,6 +121,8 @@ private:
     std::vector<platform::UiDrawItem> items_;
     std::unordered_map<const platform::Graphic*, ButtonState> states_;
     std::optional<ScreenScope> scope_;
+    platform::Rect hidden_;
+    void FindHidden(int width, int height);
     VertexArray spriteVao_, glyphVao_;
     Buffer spriteVbo_, glyphVbo_;
     std::vector<float> spriteVerts_, glyphVerts_;

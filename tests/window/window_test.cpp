@@ -145,6 +145,59 @@ TEST(Window, ScopeViewIsDarkAroundTheLensWithACrosshairAndTheFigureInTheMiddle) 
     EXPECT_EQ(s.Count(0, 0, w / 5, h, red), 0) << "nothing red far from the centre";
 }
 
+TEST(Window, The3DShowsThroughATranslucentPanelAndNotThroughAnOpaqueOne) {
+    // Two figures, one behind a translucent panel and one behind an opaque one (whose inside
+    // the 3D picture is not drawn under). Drawn at full size (screenshot) and at the adaptive
+    // resolution (scaled up around the opaque panel).
+    Stage stage(R"(
+        {"id": "cam", "name": "Eye", "position": [0, 1.5, 0], "components": [
+            {"type": "Camera", "fields": {"fieldOfView": 40}}]},
+        {"id": "ground", "name": "Ground", "scale": [200, 1, 200], "position": [0, -0.5, 50],
+         "components": [{"type": "MeshRenderer", "fields": {"material": "Ground"}}]},
+        {"id": "left", "name": "Left", "position": [-4, 0, 20], "rotation": [0, 180, 0],
+         "components": [{"type": "FigureRenderer", "fields": {"material": "Red", "skinMaterial": "Red", "gearMaterial": "Red"}}]},
+        {"id": "right", "name": "Right", "position": [4, 0, 20], "rotation": [0, 180, 0],
+         "components": [{"type": "FigureRenderer", "fields": {"material": "Red", "skinMaterial": "Red", "gearMaterial": "Red"}}]},
+        {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}]},
+        {"id": "glass", "name": "Glass", "parent": "canvas", "components": [
+            {"type": "RectTransform", "fields": {"anchoredPosition": [-320, 0], "sizeDelta": [560, 600]}},
+            {"type": "Image", "fields": {"sprite": "panel", "color": [0.1, 0.1, 0.3, 0.6]}}]},
+        {"id": "wall", "name": "Wall", "parent": "canvas", "components": [
+            {"type": "RectTransform", "fields": {"anchoredPosition": [320, 0], "sizeDelta": [560, 600]}},
+            {"type": "Image", "fields": {"sprite": "panel", "color": [0.1, 0.1, 0.3, 1]}}]})");
+    const std::string data = " --data-dir " + (stage.dir.path() / "data").string() + " --content " +
+                             stage.dir.path().string() + " play ";
+    const std::string runs[] = {
+        data + "--screenshot " + (kOut / "panels.png").string() + " --at 0.3",
+        data + "--frames 10 --last-frame " + (kOut / "panels-scaled.png").string()};
+    const fs::path shots[] = {kOut / "panels.png", kOut / "panels-scaled.png"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(shots[i].string());
+        RunResult run = Sniper(runs[i]);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        Shot s = Load(shots[i]);
+        const int w = s.image.width, h = s.image.height;
+        // Red through the tinted glass; nothing of the figure behind the wall.
+        auto reddish = [](Pixel p) { return p.r > 80 && p.r > p.g * 1.8 && p.r > p.b * 1.2; };
+        EXPECT_GT(s.Count(60, 80, w / 2 - 60, h - 80, reddish), 100) << "behind the glass";
+        EXPECT_EQ(s.Count(w / 2 + 60, 80, w - 60, h - 80, reddish), 0) << "behind the wall";
+        const Pixel wall = s.at(w * 3 / 4, h / 2);
+        EXPECT_EQ(s.Count(w / 2 + 80, 100, w - 80, h - 100,
+                          [&](Pixel p) {
+                              return std::abs(p.r - wall.r) + std::abs(p.g - wall.g) +
+                                         std::abs(p.b - wall.b) >
+                                     3;
+                          }),
+                  0)
+            << "the wall is one colour";
+        // Between and around the panels the world is drawn whole: sky above, ground below.
+        EXPECT_GT(s.at(w / 2, h - 10).b, 150) << "sky";
+        const Pixel ground = s.at(w / 2, 20);
+        EXPECT_LT(std::abs(ground.r - ground.b), 30) << "ground";
+        EXPECT_GT(ground.lum(), 80) << "ground";
+    }
+}
+
 TEST(Window, CanvasButtonsAndTextsAreDrawnWhereTheirRectanglesAre) {
     Stage stage(R"(
         {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}]},
