@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/shared_content.h"
 
 namespace platform {
 namespace {
@@ -321,6 +322,16 @@ std::filesystem::path AnimationLibrary::ControllerPath(std::string_view name) co
     return engine().config().contentDir / "animators" / (std::string(name) + ".json");
 }
 
+namespace {
+// ReadJsonFile, the parse shared with the other engines (every engine reads the same clips).
+std::shared_ptr<const nlohmann::json> ReadSharedDocument(const std::filesystem::path& path) {
+    std::vector<ContentIssue> issues;
+    std::shared_ptr<const nlohmann::json> doc = ReadSharedJsonFile(path, issues);
+    if (!issues.empty()) throw ContentError(std::move(issues));
+    return doc;
+}
+}  // namespace
+
 const AnimationClipData& AnimationLibrary::Clip(std::string_view name) {
     auto it = clips_.find(name);
     if (it == clips_.end()) {
@@ -328,7 +339,7 @@ const AnimationClipData& AnimationLibrary::Clip(std::string_view name) {
         std::filesystem::path path = ClipPath(name);
         try {
             std::vector<ContentIssue> issues;
-            auto clip = ParseAnimationClip(ReadJsonFile(path), path.string(), issues);
+            auto clip = ParseAnimationClip(*ReadSharedDocument(path), path.string(), issues);
             if (!issues.empty()) throw CombinedError(issues);
             clip.name = std::string(name);
             entry.value = std::make_unique<AnimationClipData>(std::move(clip));
@@ -348,7 +359,7 @@ const AnimatorControllerData& AnimationLibrary::Controller(std::string_view name
         std::filesystem::path path = ControllerPath(name);
         try {
             std::vector<ContentIssue> issues;
-            auto data = ParseAnimatorController(ReadJsonFile(path), path.string(), issues);
+            auto data = ParseAnimatorController(*ReadSharedDocument(path), path.string(), issues);
             // States that take their length from a clip get it now, so a missing clip is this
             // controller's problem too.
             for (size_t li = 0; li < data.layers.size(); ++li)
