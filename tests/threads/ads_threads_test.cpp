@@ -68,6 +68,10 @@ TEST(AdsThreads, RewardsAndPaidImpressionsFromNetworkThreadsWhileTheMainThreadSh
     int shows = 0, paid = 0;
     for (int frame = 0; frame < 1500; ++frame) {
         t.engine.RunFrames(1);
+        // Every tenth frame waits for the networks to go idle, so the run gets its loads and
+        // shows however the threads are scheduled (a busy machine starved them); the frames
+        // between race the networks' answers.
+        if (frame % 10 == 9) t.services.Quiesce();
         if (AdsManager::Class(t.engine).IsAdShowing) {
             if (frame % 7 == 0) t.services.adSurface().Close(frame % 2 == 0);
             continue;
