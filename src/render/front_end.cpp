@@ -101,21 +101,17 @@ FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
         engine_.Module<platform::Input>().SetSource(std::move(live));
         SDL_StartTextInput();
     }
-    // The 3D passes' shaders compiled now, for the target they will draw to, not in a mission's
-    // first frames.
-    if (options_.adaptiveResolution && renderScale_ < 0.999f) {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
-        EnsureSceneTarget(std::max(1, static_cast<int>(w * renderScale_)),
-                          std::max(1, static_cast<int>(h * renderScale_)));
+    // The 3D passes' shaders compiled now, for the targets they will draw to (the reduced one
+    // and, since the adaptive scale may reach it, the window), not in a mission's frames.
+    int drawableW = 0, drawableH = 0;
+    SDL_GL_GetDrawableSize(sdl_->window, &drawableW, &drawableH);
+    drawableW = std::max(1, drawableW), drawableH = std::max(1, drawableH);
+    if (const float step = SceneStep(); step < 1) {
+        EnsureSceneTarget(std::max(1, static_cast<int>(drawableW * step)),
+                          std::max(1, static_cast<int>(drawableH * step)));
+        if (sceneFbo_) scene_->WarmUp(sceneFbo_.get(), sceneW_, sceneH_);
     }
-    if (options_.adaptiveResolution && renderScale_ < 0.999f && sceneFbo_) {
-        scene_->WarmUp(sceneFbo_.get(), sceneW_, sceneH_);
-    } else {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
-        scene_->WarmUp(0, std::max(1, w), std::max(1, h));
-    }
+    scene_->WarmUp(0, drawableW, drawableH);
     logSink_ = engine_.log().AddSink(
         [this](platform::LogLevel, std::string_view line) {
             logTail_.emplace_back(line);
@@ -257,6 +253,13 @@ bool FrontEnd::PumpEvents() {
     return open;
 }
 
+float FrontEnd::SceneStep() const {
+    if (!options_.adaptiveResolution) return 1;
+    // Sizes in steps of 5 %, so the target is not rebuilt every frame.
+    const float step = std::round(renderScale_ * 20.f) / 20.f;
+    return step < kFullFrom ? step : 1.f;
+}
+
 void FrontEnd::EnsureSceneTarget(int w, int h) {
     if (sceneFbo_ && w == sceneW_ && h == sceneH_) return;
     sceneW_ = w, sceneH_ = h;
@@ -323,16 +326,15 @@ void FrontEnd::Draw() {
         if (x1 - x0 < 1 || y1 - y0 < 1) return std::nullopt;
         return platform::Rect{x0, y0, x1 - x0, y1 - y0};
     };
-    if (options_.adaptiveResolution && renderScale_ < 0.999f) {
-        // Sizes in steps of 5 %, so the target is not rebuilt every frame.
-        float step = std::round(renderScale_ * 20.f) / 20.f;
+    const float step = SceneStep();
+    if (step < 1) {
         int w = std::max(1, static_cast<int>(width_ * step));
         int h = std::max(1, static_cast<int>(height_ * step));
         EnsureSceneTarget(w, h);
     }
     // With no camera on screen the window is only cleared (the scene's own empty picture).
     const bool noCamera = scene_->CameraOnScreen() == nullptr;
-    if (options_.adaptiveResolution && renderScale_ < 0.999f && sceneFbo_ && !noCamera) {
+    if (step < 1 && sceneFbo_ && !noCamera) {
         std::optional<platform::Rect> sceneLens;
         if (lens) {
             const float sx = static_cast<float>(sceneW_) / width_;
@@ -420,8 +422,13 @@ void FrontEnd::Draw() {
             glClear(GL_COLOR_BUFFER_BIT);
             camera = scene_->CameraOnScreen();
         } else {
+            // Through a scope the window is cleared to the surround's colour (one clear of the
+            // whole window, as above) and the 3D drawn in the lens's square over it.
+            const std::optional<platform::Color> ring =
+                lens && !noCamera ? ui_->scopeRing() : std::nullopt;
             camera = scene_->Draw(width_, height_, 0, lens ? &*lens : nullptr,
-                                  windowHidden ? &*windowHidden : nullptr);
+                                  windowHidden ? &*windowHidden : nullptr, ring ? &*ring : nullptr);
+            surroundCleared = ring.has_value();
         }
         stats_.renderScale = 1;
     }

@@ -100,6 +100,9 @@ private:
     void Resized();
     /// The offscreen target the 3D picture is drawn to at `scale` of the window.
     void EnsureSceneTarget(int width, int height);
+    /// The share of the window's size the 3D picture is drawn at this frame: the adaptive scale
+    /// in steps of 5 %, or 1 (straight to the window) from kFullFrom up.
+    float SceneStep() const;
     void DrawDevOverlay();
 
     platform::Engine& engine_;
@@ -127,6 +130,10 @@ private:
     void PassMark(const char* pass);
     /// The adaptive resolution's floor: the 3D picture at half the window's size.
     static constexpr float kLowestRenderScale = 0.5f;
+    /// From this scale up the 3D picture is drawn at the window's own size: the scaling-up is a
+    /// pass over every pixel of the window (about a fifth of a full-size 3D picture's cost in
+    /// a software rasteriser), so a picture this close to full size would cost as much.
+    static constexpr float kFullFrom = 0.9f;
     float renderScale_ = 1;
     double frameEma_ = 0;
     /// The last frame drew the 3D picture over the whole window (a camera, no scope).

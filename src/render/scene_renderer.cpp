@@ -378,7 +378,8 @@ platform::Camera* SceneRenderer::CameraOnScreen() const {
 }
 
 platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
-                                      const platform::Rect* visible, const platform::Rect* hidden) {
+                                      const platform::Rect* visible, const platform::Rect* hidden,
+                                      const platform::Color* surround) {
     stats_ = {};
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     const platform::SceneLighting* l = platform::SceneLighting::Current(engine_);
@@ -388,7 +389,8 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
-    glClearColor(light.fogColor.r, light.fogColor.g, light.fogColor.b, 1);
+    const Color clear = surround ? *surround : light.fogColor;
+    glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera) return nullptr;
     if (hidden && hidden->width >= 1 && hidden->height >= 1) {

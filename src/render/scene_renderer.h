@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/math/color.h"
 #include "platform/render_model/mesh_renderer.h"
 #include "platform/ui/rect.h"
 #include "render/gl.h"
@@ -45,9 +46,12 @@ public:
     /// covered (by the scope's dark surround).
     /// Nothing is drawn inside `hidden` (of the target) when it is given: the UI covers it, and
     /// it keeps the clear colour.
+    /// The target is cleared to `surround` when it is given (what lies outside `visible` keeps
+    /// it; inside, the sky and the shapes cover every pixel), else to the fog's colour.
     platform::Camera* Draw(int width, int height, GLuint target = 0,
                            const platform::Rect* visible = nullptr,
-                           const platform::Rect* hidden = nullptr);
+                           const platform::Rect* hidden = nullptr,
+                           const platform::Color* surround = nullptr);
     /// Draws every pass once into `target` (and the shadow map), with one shape of no size: a
     /// software rasteriser compiles a shader for each set of states at its first draw, which
     /// would otherwise fall on the first frames of a mission. Leaves `target` cleared.
