@@ -87,6 +87,7 @@ FrontEnd::FrontEnd(platform::Engine& engine, const FrontEndOptions& options)
         fonts && *fonts ? std::make_unique<TextRenderer>(fonts) : std::make_unique<TextRenderer>();
     scene_ = std::make_unique<SceneRenderer>(engine_);
     scene_->SetShadowMapEveryOtherFrame(software);
+    scene_->SetFlushEachBatch(software);
     if (const char* passes = std::getenv("SNIPER_PASS_TIMES"); passes && *passes) {
         passLog_ = std::fopen(passes, "w");
         if (passLog_) scene_->SetPassMarker([this](const char* pass) { PassMark(pass); });

@@ -279,6 +279,7 @@ void SceneRenderer::DrawBatches(bool shadowPass, bool blended) {
                                 static_cast<GLsizei>(list.size()));
         stats_.drawCalls++;
         if (!shadowPass) stats_.instances += static_cast<int>(list.size());
+        if (flushEachBatch_ && !shadowPass && !blended) glFlush();
     }
 }
 
@@ -507,6 +508,7 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
     glDepthMask(GL_FALSE);
     DrawBatches(false, true);
     DrawEffects(*camera);
+    if (flushEachBatch_) glFlush();
     Mark("blended");
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -63,6 +63,11 @@ public:
     /// Redraw the shadow map only every second frame (the one before, with the sun's view it was
     /// drawn with, serves between), for a software rasteriser; a change of camera redraws it.
     void SetShadowMapEveryOtherFrame(bool on) { shadowEveryOther_ = on; }
+    /// Hand the driver each batch of opaque shapes as soon as it is drawn, and the finished 3D
+    /// picture (glFlush), for a software rasteriser: its threads shade only what was handed
+    /// over, so they shade one batch while this thread sends the next instead of waiting for
+    /// the whole picture.
+    void SetFlushEachBatch(bool on) { flushEachBatch_ = on; }
     const SceneStats& stats() const { return stats_; }
     /// Called after each pass with its name (for timing passes with glFinish); none by default.
     void SetPassMarker(std::function<void(const char*)> marker) { marker_ = std::move(marker); }
@@ -117,6 +122,7 @@ private:
     /// The shadow map is drawn this frame (so shadow casters are gathered).
     bool castersThisFrame_ = false;
     bool shadowEveryOther_ = false;
+    bool flushEachBatch_ = false;
     bool shadowMapValid_ = false;
     int shadowAge_ = 0;  // frames since the shadow map was drawn
     const platform::Camera* shadowCamera_ = nullptr;
