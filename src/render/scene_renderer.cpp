@@ -298,17 +298,23 @@ Mat4 SceneRenderer::ShadowViewProj(Vec3 focus) const {
     return Ortho(-half, half, -half, half, 1.f, 600.f) * view;
 }
 
-void SceneRenderer::RenderShadowMap(GLuint target) {
+void SceneRenderer::ShadowPass(GLuint target, const std::function<void()>& draw) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.f, 4.f);
     shadow_.Use();
-    glUniformMatrix4fv(shadow_.Uniform("uViewProj"), 1, GL_FALSE, shadowViewProj_.data());
-    DrawBatches(true, false);
+    draw();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
+void SceneRenderer::RenderShadowMap(GLuint target) {
+    ShadowPass(target, [this] {
+        glUniformMatrix4fv(shadow_.Uniform("uViewProj"), 1, GL_FALSE, shadowViewProj_.data());
+        DrawBatches(true, false);
+    });
 }
 
 void SceneRenderer::WarmUp(GLuint target, int width, int height) {
@@ -324,16 +330,7 @@ void SceneRenderer::WarmUp(GLuint target, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
-    if (shadowsOn_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
-        glViewport(0, 0, shadowSize_, shadowSize_);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.f, 4.f);
-        shadow_.Use();
-        drawNone();
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
+    if (shadowsOn_) ShadowPass(target, drawNone);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

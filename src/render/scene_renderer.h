@@ -101,6 +101,9 @@ private:
     /// The sun's view of a box around `focus`, snapped to shadow texels.
     Mat4 ShadowViewProj(platform::Vec3 focus) const;
     void RenderShadowMap(GLuint target);
+    /// Into the shadow map: its target, cleared, its states and shader around `draw`; `target`
+    /// bound after.
+    void ShadowPass(GLuint target, const std::function<void()>& draw);
     /// Draws every generated texture once into the layers of `patterns_`.
     void BakePatterns();
 

@@ -543,8 +543,9 @@ void UiRenderer::Draw(int width, int height, const platform::Camera* camera, boo
             SetClip(nullptr);
         }
     }
-    DrawCanvases();
+    // Markers belong to the world's picture: the HUD, its dialogues and a scope image cover them.
     DrawMarkers();
+    DrawCanvases();
     if (surroundCleared) surround_.reset();
     stats_.buildMs = prepareMs_ + std::chrono::duration<double, std::milli>(
                                       std::chrono::steady_clock::now() - buildStart)
@@ -672,6 +673,13 @@ void UiRenderer::DrawMarkers() {
         if (!m.target) continue;
         bool show = m.onScreen ? m.target->showOnScreen : m.target->showOffScreen;
         if (!show) continue;
+        if (scope_) {
+            // Through a scope only the lens shows the world; elsewhere a marker would float on
+            // the surround.
+            if (!m.onScreen) continue;
+            const float dx = m.screenPosition.x - scope_->cx, dy = m.screenPosition.y - scope_->cy;
+            if (dx * dx + dy * dy > scope_->radius * scope_->radius) continue;
+        }
         platform::SpriteDef def;
         def.shape = "none";
         Color c = m.target->color;

@@ -145,6 +145,59 @@ TEST(Window, ScopeViewIsDarkAroundTheLensWithACrosshairAndTheFigureInTheMiddle) 
     EXPECT_EQ(s.Count(0, 0, w / 5, h, red), 0) << "nothing red far from the centre";
 }
 
+TEST(Window, MarkersLieUnderTheUiAndThroughAScopeOnlyInItsLens) {
+    // Green markers over three points: one in open view, one under an opaque panel; through a
+    // scope, one near the centre (in the lens) and one at the side (on the dark surround).
+    const std::string marker = R"("components": [{"type": "OffScreenIndicatorTarget",
+        "fields": {"color": [0, 1, 0, 1], "showOffScreen": false}}]})";
+    const std::string points = R"(
+        {"id": "facility", "name": "Indicators", "components": [
+            {"type": "OffScreenIndicator", "fields": {"playerCamera": {"ref": "cam"}}}]},
+        {"id": "open", "name": "Open", "position": [-6, 1.5, 20], )" +
+                               marker + R"(,
+        {"id": "covered", "name": "Covered", "position": [6, 1.5, 20], )" +
+                               marker;
+    auto green = [](Pixel p) { return p.g > 150 && p.g > p.r * 2 && p.g > p.b * 2; };
+    {
+        Stage stage(R"(
+            {"id": "cam", "name": "Eye", "position": [0, 1.5, 0], "components": [
+                {"type": "Camera", "fields": {"fieldOfView": 40}}]},)" +
+                    points + R"(,
+            {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}]},
+            {"id": "wall", "name": "Wall", "parent": "canvas", "components": [
+                {"type": "RectTransform", "fields": {"anchoredPosition": [320, 0], "sizeDelta": [560, 600]}},
+                {"type": "Image", "fields": {"sprite": "panel", "color": [0.1, 0.1, 0.3, 1]}}]})");
+        RunResult run = Sniper(stage.Args("markers.png", 0.5));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        Shot s = Load(kOut / "markers.png");
+        const int w = s.image.width, h = s.image.height;
+        EXPECT_GT(s.Count(0, h / 4, w / 2, h * 3 / 4, green), 20) << "the marker in open view";
+        EXPECT_EQ(s.Count(w / 2 + 60, 80, w - 60, h - 80, green), 0) << "under the panel";
+    }
+    {
+        Stage stage(R"(
+            {"id": "cam", "name": "Scope", "position": [0, 1.5, 0], "components": [
+                {"type": "Camera", "fields": {"fieldOfView": 40}}, {"type": "ScopeOverlay"}]},)" +
+                    points + R"(,
+            {"id": "middle", "name": "Middle", "position": [1, 2.5, 20], )" +
+                    marker + R"(,
+            {"id": "side", "name": "Side", "position": [-11, 1.5, 20], )" +
+                    marker);
+        RunResult run = Sniper(stage.Args("markers-scope.png", 0.5));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        Shot s = Load(kOut / "markers-scope.png");
+        const int w = s.image.width, h = s.image.height, R = static_cast<int>(h * 0.46f);
+        EXPECT_GT(s.Count(w / 2 - R / 2, h / 2 - R / 2, w / 2 + R / 2, h / 2 + R / 2, green), 20)
+            << "the marker in the lens";
+        EXPECT_EQ(s.Count(0, 0, w / 2 - R - 8, h, green), 0) << "left of the lens";
+        EXPECT_EQ(s.Count(w / 2 + R + 8, 0, w, h, green), 0) << "right of the lens";
+        EXPECT_EQ(s.Count(w / 2 - R - 8, 0, w / 2 + R + 8, h / 2 - R - 8, green) +
+                      s.Count(w / 2 - R - 8, h / 2 + R + 8, w / 2 + R + 8, h, green),
+                  0)
+            << "above and below the lens";
+    }
+}
+
 TEST(Window, The3DShowsThroughATranslucentPanelAndNotThroughAnOpaqueOne) {
     // Two figures, one behind a translucent panel and one behind an opaque one (whose inside
     // the 3D picture is not drawn under). Drawn at full size (screenshot) and at the adaptive
