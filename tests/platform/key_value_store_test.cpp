@@ -182,6 +182,55 @@ TEST(KeyValueStoreTest, TypeMismatchAndOverwriteWithAnotherType) {
     EXPECT_EQ(Bits(store->GetFloat("k", 1.f)), Bits(-0.f));
 }
 
+TEST(KeyValueStoreTest, RevisionMovesWithEveryChangeAndOnlyThen) {
+    struct Case {
+        const char* what;
+        std::function<void(KeyValueStore&)> write;
+        bool changes;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"new int key", [](KeyValueStore& s) { s.SetInt("i", 5); }, true},
+        {"same int", [](KeyValueStore& s) { s.SetInt("i", 5); }, false},
+        {"other int", [](KeyValueStore& s) { s.SetInt("i", 6); }, true},
+        {"add zero", [](KeyValueStore& s) { s.AddInt("i", 0); }, false},
+        {"add one", [](KeyValueStore& s) { s.AddInt("i", 1); }, true},
+        {"int to equal float", [](KeyValueStore& s) { s.SetFloat("i", 7.f); }, true},
+        {"same float", [](KeyValueStore& s) { s.SetFloat("i", 7.f); }, false},
+        {"0 then -0",
+         [](KeyValueStore& s) {
+             s.SetFloat("f", 0.f);
+             s.SetFloat("f", -0.f);
+         },
+         true},
+        {"same -0", [](KeyValueStore& s) { s.SetFloat("f", -0.f); }, false},
+        {"NaN", [&](KeyValueStore& s) { s.SetFloat("n", nan); }, true},
+        {"same NaN bits", [&](KeyValueStore& s) { s.SetFloat("n", nan); }, false},
+        {"new string", [](KeyValueStore& s) { s.SetString("s", "a"); }, true},
+        {"same string", [](KeyValueStore& s) { s.SetString("s", "a"); }, false},
+        {"string to int", [](KeyValueStore& s) { s.SetInt("s", 0); }, true},
+        {"add to missing key", [](KeyValueStore& s) { s.AddInt("m", 0); }, true},
+        {"commit",
+         [](KeyValueStore& s) {
+             EXPECT_TRUE(s.Save());
+             s.CommitIfDirty();
+         },
+         false},
+    };
+    TempDir dir;
+    Log log;
+    auto onDisk = KeyValueStore::Open(dir.Path(), log);
+    auto inMemory = KeyValueStore::InMemory();
+    for (KeyValueStore* store : {onDisk.get(), inMemory.get()}) {
+        for (const Case& c : cases) {
+            const uint64_t before = store->Revision();
+            c.write(*store);
+            EXPECT_EQ(store->Revision() != before, c.changes) << c.what;
+            EXPECT_GE(store->Revision(), before) << c.what;
+        }
+    }
+}
+
 TEST(KeyValueStoreTest, KeysAreCaseSensitive) {
     auto store = KeyValueStore::InMemory();
     store->SetInt("Volume", 1);

@@ -66,8 +66,10 @@ std::optional<std::string> Invariants::Check() {
     if (logged_) return logged_;
     using S = core::StringsScript;
     auto& prefs = engine_.prefs();
-    // The type check reads the whole store; a wrong type stays, so every few frames finds it.
-    if (++checks_ % kTypeCheckFrames == 1)
+    // The type check reads the whole store; a wrong type stays, so every few frames finds it,
+    // and a store that has not changed since the last read cannot hold a new one.
+    if (++checks_ % kTypeCheckFrames == 1 && prefs.Revision() != typesCheckedAt_) {
+        typesCheckedAt_ = prefs.Revision();
         for (const auto& entry : prefs.List()) {
             const bool isInt = std::holds_alternative<int32_t>(entry.value);
             if (IsGameIntKey(entry.key) && !isInt)
@@ -75,6 +77,7 @@ std::optional<std::string> Invariants::Check() {
             if (entry.key == S::Pref_Sensitivty && !std::holds_alternative<float>(entry.value))
                 return fmt::format("stored \"{}\" is no longer a float", entry.key);
         }
+    }
     if (const int gold = prefs.GetInt(S::Pref_Gold, 0); gold < 0)
         return fmt::format("stored coins went below zero ({})", gold);
     if (const int keys = prefs.GetInt(S::ChestAndKey_KeysString, 0); keys < 0)

@@ -48,6 +48,7 @@ private:
     uint64_t callsSeen_ = 0;
     int level_ = 0;
     int64_t checks_ = 0;
+    std::optional<uint64_t> typesCheckedAt_;  // the store's revision at the last type check
 };
 
 }  // namespace game::autoplay

@@ -456,6 +456,11 @@ public:
         return entries;
     }
 
+    uint64_t Revision() const override {
+        std::lock_guard lock(mutex_);
+        return revision_;
+    }
+
 private:
     /// Commits the pending writes; returns how many did not reach the file (0 when nothing was
     /// pending or all went), with the reason in `error`.
@@ -510,6 +515,7 @@ private:
             if (SameValue(it->second, value)) return;  // nothing to commit
             it->second = value;
         }
+        ++revision_;
         if (!file_) return;
         callerTold_ = false;
         auto p = pending_.find(key);
@@ -527,10 +533,11 @@ private:
     std::string lastError_;            // guarded by commitMutex_
     bool frameFailureLogged_ = false;  // guarded by commitMutex_
 
-    mutable std::mutex mutex_;  // guards cache_, pending_ and callerTold_
+    mutable std::mutex mutex_;  // guards cache_, pending_, callerTold_ and revision_
     Map cache_;                 // every key's current value
     Map pending_;               // written since the last commit
     bool callerTold_ = false;   // a failed Save() has reported the pending changes
+    uint64_t revision_ = 0;     // changes of cache_
 };
 
 }  // namespace

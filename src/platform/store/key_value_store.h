@@ -77,6 +77,10 @@ public:
     virtual size_t PendingCount() const = 0;
     /// Every stored key with its value, sorted by key.
     virtual std::vector<Entry> List() const = 0;
+    /// Goes up with every write that changes what List() gives (a new key, another value or
+    /// type); a write of the value already stored leaves it. Readers that look over the whole
+    /// store compare it to skip a store that has not changed.
+    virtual uint64_t Revision() const = 0;
 };
 
 }  // namespace platform
