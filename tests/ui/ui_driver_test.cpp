@@ -84,6 +84,21 @@ TEST_F(Driver, ClickSaysWhyAButtonCannotBePressed) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Driver, ClickableButtonsOnScreenGiveThePartOnTheScreenWhoseCentreClicks) {
+    // Half over the left edge of the screen: its centre on the edge.
+    play.GetComponent<RectTransform>()->SetAnchoredPosition({-640, -100});
+    const auto buttons = UiDriver::ClickableButtonsOnScreen(engine);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0].path, "Canvas/MainPanel/PlayBtn");
+    const Rect visible = buttons[0].visible;
+    EXPECT_EQ(visible.x, 0);
+    EXPECT_EQ(visible.width, 100);
+    EXPECT_EQ(visible.y, 220);
+    EXPECT_EQ(visible.height, 80);
+    EXPECT_TRUE(UiDriver::ClickAt(engine, visible.center()));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Driver, ClickOnAChildGraphicOfTheButtonCounts) {
     GameObject& label = Box("Label", play, {}, {200, 80}, false);
     label.AddComponent<Text>().text = "PLAY";

@@ -347,13 +347,8 @@ Observation Observe(platform::Engine& engine, ObserveDef def) {
     auto& ui = engine.Module<platform::UiSystem>();
     o.screenSize = ui.screenSize();
     if (def.buttons)
-        for (const std::string& path : platform::UiDriver::ClickableButtons(engine)) {
-            SeenButton b;
-            b.path = path;
-            const platform::Rect screen{0, 0, o.screenSize.x, o.screenSize.y};
-            b.rect = RectOf(engine.FindByPath(path)).Intersect(screen);
-            o.buttons.push_back(std::move(b));
-        }
+        for (auto& button : platform::UiDriver::ClickableButtonsOnScreen(engine))
+            o.buttons.push_back({std::move(button.path), button.visible});
     if (auto* loading = core::LoadingScreen::Class(engine).instance.get())
         o.loading = Shown(loading->LoadScreenObject);
 

@@ -72,7 +72,7 @@ void PressAndRelease(UiSystem& ui, Vec2 at) {
 }  // namespace
 
 UiDriveResult UiDriver::CheckReachable(Engine& engine, std::string_view path, GameObject*& object,
-                                       Vec2& centre, const UiHitList* hits) {
+                                       Rect& visible, const UiHitList* hits) {
     object = engine.FindByPath(path);
     if (!object || object->destroyPending()) return Fail(fmt::format("no object at '{}'", path));
     if (!object->activeInHierarchy()) {
@@ -92,10 +92,10 @@ UiDriveResult UiDriver::CheckReachable(Engine& engine, std::string_view path, Ga
     Rect r = rect->ScreenRect();
     if (r.width <= 0 || r.height <= 0) return Fail(fmt::format("'{}' has no area on screen", path));
     Rect screen{0, 0, ui.screenSize().x, ui.screenSize().y};
-    Rect visible = r.Intersect(screen);
+    visible = r.Intersect(screen);
     if (visible.width <= 0 || visible.height <= 0)
         return Fail(fmt::format("'{}' is off screen", path));
-    centre = visible.center();
+    const Vec2 centre = visible.center();
     UiHit hit = hits ? hits->At(centre) : ui.Raycast(centre);
     if (hit && IsSameOrBelow(hit.object(), *object)) return {true, ""};
     if (!hit || !TakesHitsAt(*object, centre))
@@ -110,8 +110,9 @@ UiDriveResult UiDriver::Click(Engine& engine, std::string_view path) {
         if (!button) return Fail(fmt::format("'{}' has no Button", path));
         if (auto why = WhyNotInteractable(*button, path); !why.empty()) return Fail(why);
     }
-    Vec2 centre;
-    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    Rect visible;
+    if (auto r = CheckReachable(engine, path, object, visible); !r) return r;
+    const Vec2 centre = visible.center();
     PressAndRelease(engine.Module<UiSystem>(), centre);
     return {true, ""};
 }
@@ -126,8 +127,9 @@ UiDriveResult UiDriver::ClickAt(Engine& engine, Vec2 screenPoint) {
 
 UiDriveResult UiDriver::Drag(Engine& engine, std::string_view path, Vec2 delta, int steps) {
     GameObject* object = nullptr;
-    Vec2 centre;
-    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    Rect visible;
+    if (auto r = CheckReachable(engine, path, object, visible); !r) return r;
+    const Vec2 centre = visible.center();
     UiSystem& ui = engine.Module<UiSystem>();
     steps = std::max(1, steps);
     ui.PointerUpdate(kPointerId, centre, true);
@@ -146,8 +148,9 @@ UiDriveResult UiDriver::Press(Engine& engine, std::string_view path, int pointer
     if (ui.pressedObject(pointerId) || ui.pointerPosition(pointerId))
         return Fail(fmt::format("pointer {} is already down", pointerId));
     GameObject* object = nullptr;
-    Vec2 centre;
-    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    Rect visible;
+    if (auto r = CheckReachable(engine, path, object, visible); !r) return r;
+    const Vec2 centre = visible.center();
     ui.PointerUpdate(pointerId, centre, true);
     return {true, ""};
 }
@@ -173,8 +176,8 @@ UiDriveResult UiDriver::Release(Engine& engine, int pointerId) {
 
 UiDriveResult UiDriver::SetSlider(Engine& engine, std::string_view path, float value) {
     GameObject* object = nullptr;
-    Vec2 centre;
-    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    Rect visible;
+    if (auto r = CheckReachable(engine, path, object, visible); !r) return r;
     auto* slider = object->GetComponent<Slider>();
     if (!slider) return Fail(fmt::format("'{}' has no Slider", path));
     if (auto why = WhyNotInteractable(*slider, path); !why.empty()) return Fail(why);
@@ -190,8 +193,9 @@ UiDriveResult UiDriver::SetToggle(Engine& engine, std::string_view path, bool on
         if (auto why = WhyNotInteractable(*toggle, path); !why.empty()) return Fail(why);
         if (toggle->isOn() == on) return {true, ""};
     }
-    Vec2 centre;
-    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    Rect visible;
+    if (auto r = CheckReachable(engine, path, object, visible); !r) return r;
+    const Vec2 centre = visible.center();
     PressAndRelease(engine.Module<UiSystem>(), centre);
     return {true, ""};
 }
@@ -203,8 +207,9 @@ UiDriveResult UiDriver::Type(Engine& engine, std::string_view path, std::string_
         if (!field) return Fail(fmt::format("'{}' has no InputField", path));
         if (auto why = WhyNotInteractable(*field, path); !why.empty()) return Fail(why);
     }
-    Vec2 centre;
-    if (auto r = CheckReachable(engine, path, object, centre); !r) return r;
+    Rect visible;
+    if (auto r = CheckReachable(engine, path, object, visible); !r) return r;
+    const Vec2 centre = visible.center();
     UiSystem& ui = engine.Module<UiSystem>();
     PressAndRelease(ui, centre);
     auto* field = object->GetComponent<InputField>();
@@ -227,7 +232,14 @@ bool UiDriver::IsShown(Engine& engine, std::string_view path) {
 }
 
 std::vector<std::string> UiDriver::ClickableButtons(Engine& engine) {
-    std::vector<std::string> out;
+    std::vector<std::string> paths;
+    for (ClickableButton& b : ClickableButtonsOnScreen(engine))
+        paths.push_back(std::move(b.path));
+    return paths;
+}
+
+std::vector<UiDriver::ClickableButton> UiDriver::ClickableButtonsOnScreen(Engine& engine) {
+    std::vector<ClickableButton> out;
     // A button drawn with several graphics (frame, label, icon) is judged once: the answer
     // depends on the button alone.
     std::vector<const Button*> judged;
@@ -243,10 +255,13 @@ std::vector<std::string> UiDriver::ClickableButtons(Engine& engine) {
             judged.push_back(button);
             if (!button->IsInteractable()) break;
             std::string path = ObjectPath(button->gameObject());
-            if (std::find(out.begin(), out.end(), path) != out.end()) break;
+            if (std::find_if(out.begin(), out.end(),
+                             [&](const ClickableButton& b) { return b.path == path; }) != out.end())
+                break;
             GameObject* object = nullptr;
-            Vec2 centre;
-            if (CheckReachable(engine, path, object, centre, &hits)) out.push_back(path);
+            Rect visible;
+            if (CheckReachable(engine, path, object, visible, &hits))
+                out.push_back({std::move(path), visible});
             break;
         }
     }

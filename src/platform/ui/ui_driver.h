@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/math/vector.h"
+#include "platform/ui/rect.h"
 
 namespace platform {
 
@@ -61,11 +62,19 @@ public:
     static bool IsShown(Engine& engine, std::string_view path);
     /// Paths of every button Click would accept now, in draw order.
     static std::vector<std::string> ClickableButtons(Engine& engine);
+    struct ClickableButton {
+        std::string path;
+        /// The part of its rectangle on the screen, pixels; Click presses at its centre.
+        Rect visible;
+    };
+    /// The same buttons with where they show.
+    static std::vector<ClickableButton> ClickableButtonsOnScreen(Engine& engine);
 
 private:
     /// `hits`: the frame's hit list, for many checks in a row; nullptr to hit-test afresh.
+    /// `visible`: the part of the object's rectangle on the screen, whose centre is pressed.
     static UiDriveResult CheckReachable(Engine& engine, std::string_view path, GameObject*& object,
-                                        Vec2& centre, const UiHitList* hits = nullptr);
+                                        Rect& visible, const UiHitList* hits = nullptr);
 };
 
 }  // namespace platform
