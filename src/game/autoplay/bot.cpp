@@ -40,11 +40,21 @@ Bot::Bot(BotDef def) : def_(def) {}
 
 std::string Bot::Describe() const {
     static const char* kAim[] = {"idle", "gripping", "steering"};
+    std::string seen;
+    for (const SeenTarget& x : seenTargets_)
+        seen += fmt::format(" {}{}{}{}", TargetKindName(x.kind), x.inSight ? "+sight" : "",
+                            x.onScreen ? "+screen" : "",
+                            x.wouldKill ? fmt::format("+kills{}", x.wouldKill) : "");
+    std::string state;
+    if (const auto& m = lastLook_)
+        state = fmt::format("scope {}, zooming {}, ready {}, flight {}, {} targets, fov {:.1f}",
+                            m->scopeUp, m->zooming, m->readyToAim, m->bulletFlight, m->targets,
+                            m->fieldOfView);
     return fmt::format(
                "bot: aim {}, target {}{}, {} frames on it, gain ({:.2f}, {:.2f}), fingers {}",
                kAim[static_cast<int>(aim_)], target_, targetHead_ ? " (head)" : "", targetFrames_,
                gain_.x, gain_.y, fingers_.size()) +
-           (seenTargets_.empty() ? "" : "; sees" + seenTargets_) + "; " + lastState_;
+           (seen.empty() ? "" : "; sees" + seen) + "; " + state;
 }
 
 ObserveDef Bot::Needs() const {
@@ -160,9 +170,8 @@ void Bot::MissionStep(const Observation& seen, const SeenMission& m) {
                 return;
             }
 
-    lastState_ =
-        fmt::format("scope {}, zooming {}, ready {}, flight {}, {} targets, fov {:.1f}", m.scopeUp,
-                    m.zooming, m.readyToAim, m.bulletFlight, m.targets.size(), m.fieldOfView);
+    lastLook_ = LastLook{m.scopeUp,      m.zooming,        m.readyToAim,
+                         m.bulletFlight, m.targets.size(), m.fieldOfView};
     const bool fingerDown = fingers_.count(kFireFinger) > 0;
     if (!fingerDown) {
         if (m.readyToAim && !m.bulletFlight && m.fireButton.width > 0) {
@@ -204,11 +213,7 @@ void Bot::MissionStep(const Observation& seen, const SeenMission& m) {
         return;
     }
 
-    seenTargets_.clear();
-    for (const SeenTarget& x : m.targets)
-        seenTargets_ += fmt::format(" {}{}{}{}", TargetKindName(x.kind), x.inSight ? "+sight" : "",
-                                    x.onScreen ? "+screen" : "",
-                                    x.wouldKill ? fmt::format("+kills{}", x.wouldKill) : "");
+    seenTargets_ = m.targets;
     const SeenTarget* t = seen.FindTarget(target_);
     // A chest is a bonus: not worth long steering.
     const int patience = t && t->kind == TargetKind::Chest ? def_.targetPatienceFrames / 3

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,8 +108,15 @@ private:
     int lastCoins_ = -1;
     int endFrames_ = 0;
     uint64_t lastFrame_ = 0;
-    std::string seenTargets_;
-    std::string lastState_;
+    // For Describe, which formats them only when asked: the targets of the last steering
+    // frame and the mission's state at the last look.
+    std::vector<SeenTarget> seenTargets_;
+    struct LastLook {
+        bool scopeUp, zooming, readyToAim, bulletFlight;
+        size_t targets;
+        float fieldOfView;
+    };
+    std::optional<LastLook> lastLook_;
 };
 
 }  // namespace game::autoplay
