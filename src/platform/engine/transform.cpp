@@ -38,15 +38,31 @@ void Transform::DeriveWorld() const {
 }
 
 void Transform::ForgetWorld() {
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
+    // A list on the stack for the usual few transforms below; a vector only past that.
+    constexpr size_t kInline = 32;
+    Transform* near[kInline];
+    size_t n = 0;
+    std::vector<Transform*> far;
+    auto push = [&](Transform* t) {
+        if (n < kInline)
+            near[n++] = t;
+        else
+            far.push_back(t);
+    };
+    push(this);
+    while (n > 0 || !far.empty()) {
+        Transform* t;
+        if (!far.empty()) {
+            t = far.back();
+            far.pop_back();
+        } else {
+            t = near[--n];
+        }
         if (!t->worldKept_) continue;  // and so none below it (their marks are set already)
         t->worldKept_ = false;
         t->physicsMark_ = true;
         for (Transform* c : t->children_)
-            stack.push_back(c);
+            if (c->worldKept_) push(c);
     }
 }
 

@@ -175,24 +175,75 @@ Parent Enter(Transform& t, const Parent& parent, const NodeParts& parts, bool ro
 // The walks below are loops with their own stacks, never recursion: a UI tree may be any number
 // of levels deep. Each visits in the order a recursive walk would.
 
+struct HitLevel {
+    Transform* t;
+    Parent here;
+    NodeParts parts;
+    Rect bounds;
+    bool blocks;
+    bool clipped;
+    Rect inside;
+    size_t next;  // children still to try, counting down
+};
+
+struct DrawPending {
+    Transform* t;
+    Parent parent;
+    bool root;
+    float alpha;
+    bool clipped;
+    Rect clip;
+    bool blocks;
+    int hitClip;
+};
+
+struct LayoutPending {
+    Transform* t;
+    const RectTransform* parentRect;
+    Vec2 parentSize;
+    bool root;
+    ScrollRect* clamp;  // set: not a node, the clamp after a node's children
+    bool all;           // a parent was marked: lay out this node and all below it
+};
+
+/// A walk's stack in storage the UI system keeps for walks of its kind, so a frame's walks do
+/// not allocate; a walk started inside another (from a listener) gets storage of its own.
+template <class T>
+class BorrowedStack {
+public:
+    explicit BorrowedStack(std::vector<T>& spare) : spare_(spare) { items.swap(spare_); }
+    ~BorrowedStack() {
+        items.clear();
+        if (items.capacity() >= spare_.capacity()) items.swap(spare_);
+    }
+    BorrowedStack(const BorrowedStack&) = delete;
+    BorrowedStack& operator=(const BorrowedStack&) = delete;
+    std::vector<T> items;
+
+private:
+    std::vector<T>& spare_;
+};
+
+}  // namespace
+
+struct WalkStacks {
+    std::vector<HitLevel> hit;
+    std::vector<DrawPending> draw;
+    std::vector<LayoutPending> layout;
+};
+
+namespace {
+
 struct HitWalk {
     Vec2 point;
     ComponentKinds& kinds;
+    WalkStacks& stacks;
 
     /// The topmost raycast target under the point: children last to first before their parent.
     Graphic* Visit(Transform& top, const Parent& parent, bool root, bool blocks, bool clipped,
                    const Rect& clip) {
-        struct Level {
-            Transform* t;
-            Parent here;
-            NodeParts parts;
-            Rect bounds;
-            bool blocks;
-            bool clipped;
-            Rect inside;
-            size_t next;  // children still to try, counting down
-        };
-        std::vector<Level> stack;
+        BorrowedStack<HitLevel> borrowed(stacks.hit);
+        std::vector<HitLevel>& stack = borrowed.items;
         auto enter = [&](Transform& t, Parent above, bool isRoot, bool blocking, bool clipping,
                          Rect within) {
             GameObject& o = t.gameObject();
@@ -213,7 +264,7 @@ struct HitWalk {
         };
         enter(top, parent, root, blocks, clipped, clip);
         while (!stack.empty()) {
-            Level& level = stack.back();
+            HitLevel& level = stack.back();
             if (level.next > 0) {
                 Transform& kid = *level.t->children()[--level.next];
                 // Copies: entering grows the stack, which may move `level`.
@@ -221,7 +272,7 @@ struct HitWalk {
                       Rect(level.inside));
                 continue;
             }
-            Level done = std::move(level);
+            HitLevel done = std::move(level);
             stack.pop_back();
             if (!done.blocks || !done.parts.rect || !done.bounds.Contains(point)) continue;
             for (int i = done.parts.graphicCount; i-- > 0;) {
@@ -237,6 +288,7 @@ struct DrawWalk {
     Canvas* canvas;
     std::vector<UiDrawItem>& out;
     ComponentKinds& kinds;
+    WalkStacks& stacks;
     /// Also gathers the raycast targets, in draw order (the reverse of the order HitWalk tries
     /// them), each with the masks HitWalk would test the point against on its way down.
     std::vector<UiHitList::Clip>* clips = nullptr;
@@ -245,19 +297,11 @@ struct DrawWalk {
     /// Parents before children, children first to last.
     void Visit(Transform& top, const Parent& parent, bool root, float alpha, bool clipped,
                const Rect& clip) {
-        struct Pending {
-            Transform* t;
-            Parent parent;
-            bool root;
-            float alpha;
-            bool clipped;
-            Rect clip;
-            bool blocks;
-            int hitClip;
-        };
-        std::vector<Pending> stack{{&top, parent, root, alpha, clipped, clip, true, -1}};
+        BorrowedStack<DrawPending> borrowed(stacks.draw);
+        std::vector<DrawPending>& stack = borrowed.items;
+        stack.push_back({&top, parent, root, alpha, clipped, clip, true, -1});
         while (!stack.empty()) {
-            Pending n = std::move(stack.back());
+            DrawPending n = std::move(stack.back());
             stack.pop_back();
             GameObject& o = n.t->gameObject();
             if (!o.activeInHierarchy() || o.destroyPending()) continue;
@@ -303,6 +347,7 @@ struct DrawWalk {
 
 struct LayoutWalk {
     ComponentKinds& kinds;
+    WalkStacks& stacks;
     /// Only what the change marks call for (clearing them); otherwise every node.
     bool changedOnly;
 
@@ -310,17 +355,11 @@ struct LayoutWalk {
     /// of a node are read when the walk reaches it, so a change made earlier in the same pass
     /// (a scroll view's listener) is laid out in this pass, as a full walk would.
     void Visit(Transform& top) {
-        struct Pending {
-            Transform* t;
-            const RectTransform* parentRect;
-            Vec2 parentSize;
-            bool root;
-            ScrollRect* clamp;  // set: not a node, the clamp after a node's children
-            bool all;           // a parent was marked: lay out this node and all below it
-        };
-        std::vector<Pending> stack{{&top, nullptr, {}, true, nullptr, !changedOnly}};
+        BorrowedStack<LayoutPending> borrowed(stacks.layout);
+        std::vector<LayoutPending>& stack = borrowed.items;
+        stack.push_back({&top, nullptr, {}, true, nullptr, !changedOnly});
         while (!stack.empty()) {
-            Pending n = stack.back();
+            LayoutPending n = stack.back();
             stack.pop_back();
             if (n.clamp) {
                 n.clamp->Clamp();
@@ -478,7 +517,9 @@ struct UiSystem::Pointer {
 };
 
 UiSystem::UiSystem(Engine& engine)
-    : EngineModule(engine), kinds_(std::make_unique<ComponentKinds>()) {
+    : EngineModule(engine),
+      kinds_(std::make_unique<ComponentKinds>()),
+      stacks_(std::make_unique<WalkStacks>()) {
     engine.Module<Input>();  // sampled before the UI reads the pointer
 }
 
@@ -517,7 +558,7 @@ std::vector<UiDrawItem> UiSystem::DrawList(UiHitList* hits) {
     std::vector<UiDrawItem> out;
     if (hits) *hits = {};
     for (Canvas* c : RootCanvases()) {
-        DrawWalk walk{c, out, *kinds_};
+        DrawWalk walk{c, out, *kinds_, *stacks_};
         if (hits) {
             walk.clips = &hits->clips_;
             walk.hits = &hits->entries_;
@@ -531,7 +572,7 @@ std::vector<UiDrawItem> UiSystem::DrawList(UiHitList* hits) {
 
 UiHit UiSystem::Raycast(Vec2 screenPoint) {
     auto canvases = RootCanvases();
-    HitWalk walk{screenPoint, *kinds_};
+    HitWalk walk{screenPoint, *kinds_, *stacks_};
     for (size_t i = canvases.size(); i-- > 0;)
         if (Graphic* g = walk.Visit(canvases[i]->transform(), {}, true, true, false, {}))
             return {g};
@@ -563,7 +604,7 @@ void UiSystem::UpdateLayout() {
     for (auto& [component, inputs] : layoutInputs_)
         if (inputs->LayoutInputsChanged()) component->transform().MarkChanged();
     const uint64_t previous = layoutPass_++;
-    LayoutWalk walk{*kinds_, true};
+    LayoutWalk walk{*kinds_, *stacks_, true};
     for (Canvas* c : RootCanvases()) {
         Transform& t = c->transform();
         // A canvas the last pass did not walk (enabled, shown, made a root since) is laid out
@@ -576,14 +617,14 @@ void UiSystem::UpdateLayout() {
 }
 
 void UiSystem::UpdateLayoutFully() {
-    LayoutWalk walk{*kinds_, false};
+    LayoutWalk walk{*kinds_, *stacks_, false};
     for (Canvas* c : RootCanvases())
         walk.Visit(c->transform());
 }
 
 void UiSystem::CheckLayout(Canvas& canvas) {
     const LayoutState before(canvas.transform());
-    LayoutWalk{*kinds_, false}.Visit(canvas.transform());
+    LayoutWalk{*kinds_, *stacks_, false}.Visit(canvas.transform());
     const LayoutState after(canvas.transform());
     for (size_t i = 0; i < before.nodes.size() && i < after.nodes.size(); ++i)
         if (!(before.nodes[i] == after.nodes[i])) {

@@ -44,6 +44,7 @@ class InputField;
 class LayoutInputs;
 class Component;
 struct ComponentKinds;
+struct WalkStacks;
 
 struct UiHit {
     Graphic* graphic = nullptr;
@@ -159,6 +160,7 @@ private:
     void CheckLayout(Canvas& canvas);
 
     std::unique_ptr<ComponentKinds> kinds_;
+    std::unique_ptr<WalkStacks> stacks_;      // the walks' storage, kept from frame to frame
     mutable const Screen* screen_ = nullptr;  // found on first use, as before
     std::vector<int> inputPointers_;          // pointer ids fed from the input module last frame
     std::vector<Canvas*> canvases_;           // enabled root and nested canvases, in enable order
