@@ -88,6 +88,37 @@ TEST_F(RectLayout, NestedRectsLayOutAgainstTheirParent) {
     EXPECT_NEAR(got.y, 210, 1e-3);
 }
 
+TEST_F(RectLayout, AParentThatGainsOrLosesItsRectangleIsSeenAtOnce) {
+    // Under a plain object the rectangle lays out against a zero-sized one at its origin.
+    GameObject& holder = engine.CreateObject("Holder", &canvasObject.transform());
+    GameObject& child = engine.CreateObject("Child", &holder.transform());
+    auto& r = child.AddComponent<RectTransform>();
+    r.SetAnchors({1, 1}, {1, 1});
+    r.SetSizeDelta({20, 10});
+    EXPECT_EQ(r.parentRect(), nullptr);
+    EXPECT_EQ(r.ScreenRect().center(), (Vec2{640, 360}));
+    // Given a rectangle, the holder is the child's parent rectangle on the next read.
+    auto& holderRect = holder.AddComponent<RectTransform>();
+    holderRect.SetSizeDelta({200, 100});
+    EXPECT_EQ(r.parentRect(), &holderRect);
+    EXPECT_EQ(r.ScreenRect().center(), (Vec2{740, 410}));
+    // A second one behind the first takes over once the first is gone.
+    auto& second = holder.AddComponent<RectTransform>();
+    second.SetSizeDelta({400, 100});
+    engine.Destroy(holderRect);
+    engine.RunFrames(1);
+    EXPECT_EQ(r.parentRect(), &second);
+    engine.Destroy(second);
+    engine.RunFrames(1);
+    EXPECT_EQ(r.parentRect(), nullptr);
+    // Moved under another plain object that gains one.
+    GameObject& other = engine.CreateObject("Other", &canvasObject.transform());
+    child.transform().SetParent(&other.transform());
+    EXPECT_EQ(r.parentRect(), nullptr);
+    auto& otherRect = other.AddComponent<RectTransform>();
+    EXPECT_EQ(r.parentRect(), &otherRect);
+}
+
 TEST_F(RectLayout, CanvasScalesWithTheScreenAgainstItsReferenceResolution) {
     using Mode = platform::Canvas::ScreenMatchMode;
     struct Case {

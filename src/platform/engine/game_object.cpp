@@ -46,6 +46,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> c, const ComponentType&
     c->token_ = MakeLifeToken();
     Component& ref = *c;
     components_.push_back(std::move(c));
+    ++componentsAdded_;
     engine_->OnComponentAdded(ref);
     return ref;
 }

@@ -80,6 +80,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Components added so far (it only goes up): a lookup that found none of a kind holds
+    /// while it stays the same.
+    uint64_t componentsAdded() const { return componentsAdded_; }
 
     /// Called by Transform when the parent changes.
     void OnParentChanged();
@@ -105,6 +108,7 @@ private:
     LifeToken token_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t componentsAdded_ = 0;
 };
 
 template <class T, class... Args>

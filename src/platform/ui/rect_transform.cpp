@@ -49,11 +49,19 @@ void RectTransform::Awake() {
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* parent = transform().parent();
-    if (parent != cachedParent_ || (parent && !cachedParentRect_)) {
-        cachedParent_ = parent;
-        cachedParentRect_ = parent ? RefTo(RectOn(parent->gameObject())) : Ref<RectTransform>();
-    }
-    return cachedParentRect_.get();
+    if (parent == cachedParent_ && (!parent || cachedParentRect_)) return cachedParentRect_.get();
+    // A parent found without one is asked again only once it has gained a component.
+    if (parent == cachedParent_ && parentHadNone_ &&
+        parent->gameObject().componentsAdded() == cachedParentComponents_ &&
+        parent->gameObject().instanceId() == cachedParentId_)
+        return nullptr;
+    cachedParent_ = parent;
+    RectTransform* found = parent ? RectOn(parent->gameObject()) : nullptr;
+    cachedParentRect_ = found ? RefTo(*found) : Ref<RectTransform>();
+    parentHadNone_ = parent && !found;
+    cachedParentComponents_ = parent ? parent->gameObject().componentsAdded() : 0;
+    cachedParentId_ = parent ? parent->gameObject().instanceId() : 0;
+    return found;
 }
 
 RectTransform* RectTransform::RectOn(const GameObject& o) const {

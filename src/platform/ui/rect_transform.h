@@ -112,6 +112,9 @@ private:
     Ref<Canvas> canvas_;  // set by a Canvas on this object
     mutable const Transform* cachedParent_ = nullptr;
     mutable Ref<RectTransform> cachedParentRect_;
+    mutable bool parentHadNone_ = false;           // the last lookup found no RectTransform
+    mutable uint64_t cachedParentComponents_ = 0;  // the parent's componentsAdded() then
+    mutable uint64_t cachedParentId_ = 0;          // and its instance id
 };
 
 /// The object's RectTransform, added with defaults when it has none.
