@@ -78,16 +78,21 @@ std::optional<std::string> Invariants::Check() {
                 return fmt::format("stored \"{}\" is no longer a float", entry.key);
         }
     }
-    if (const int gold = prefs.GetInt(S::Pref_Gold, 0); gold < 0)
-        return fmt::format("stored coins went below zero ({})", gold);
-    if (const int keys = prefs.GetInt(S::ChestAndKey_KeysString, 0); keys < 0)
-        return fmt::format("stored keys went below zero ({})", keys);
-    // The level only moves on, one mission at a time (a victory, or a defeat skipped by a video).
-    const int level = prefs.GetInt(S::Pref_LevelNumber, 0);
-    if (level != level_) {
-        if (level_ > 0 && (level < level_ || level > level_ + 1))
-            return fmt::format("the stored level went from {} to {}", level_, level);
-        level_ = level;
+    // The stored values below held at the last read; they can only break with a change.
+    if (const uint64_t revision = prefs.Revision(); revision != valuesCheckedAt_) {
+        if (const int gold = prefs.GetInt(S::Pref_Gold, 0); gold < 0)
+            return fmt::format("stored coins went below zero ({})", gold);
+        if (const int keys = prefs.GetInt(S::ChestAndKey_KeysString, 0); keys < 0)
+            return fmt::format("stored keys went below zero ({})", keys);
+        // The level only moves on, one mission at a time (a victory, or a defeat skipped by a
+        // video).
+        const int level = prefs.GetInt(S::Pref_LevelNumber, 0);
+        if (level != level_) {
+            if (level_ > 0 && (level < level_ || level > level_ + 1))
+                return fmt::format("the stored level went from {} to {}", level_, level);
+            level_ = level;
+        }
+        valuesCheckedAt_ = revision;
     }
     // Slow motion belongs to a mission: the menu always runs at normal speed.
     if (const platform::Scene* active = engine_.scenes().GetActiveScene();

@@ -8,7 +8,8 @@
 // longer than a scene load can take; no error line reaches the log and no error report reaches the
 // analytics services, other than those a scenario injects on purpose. An exception out of a frame
 // is the caller's to catch. The stored types are read every 10th frame (a wrong type stays, so it
-// is found within ten frames); everything else every frame.
+// is found within ten frames) and the stored coins, keys and level after every frame; both only
+// when the store has changed since their last read. Everything else every frame.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +49,8 @@ private:
     uint64_t callsSeen_ = 0;
     int level_ = 0;
     int64_t checks_ = 0;
-    std::optional<uint64_t> typesCheckedAt_;  // the store's revision at the last type check
+    std::optional<uint64_t> typesCheckedAt_;   // the store's revision at the last type check
+    std::optional<uint64_t> valuesCheckedAt_;  // and at the last read of coins, keys and level
 };
 
 }  // namespace game::autoplay
