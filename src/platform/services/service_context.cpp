@@ -88,13 +88,22 @@ size_t ServiceContext::Release() {
 }
 
 void ServiceContext::Quiesce() {
-    std::vector<TaskThread*> threads;
+    // Every frame: the usual handful of threads listed on the stack, a vector only past that.
+    constexpr size_t kInline = 16;
+    TaskThread* near[kInline];
+    size_t n = 0;
+    std::vector<TaskThread*> far;
     {
         std::lock_guard lock(workersMutex_);
         for (const KnownThread& t : threads_)
-            threads.push_back(t.thread);
+            if (n < kInline)
+                near[n++] = t.thread;
+            else
+                far.push_back(t.thread);
     }
-    for (TaskThread* t : threads)
+    for (size_t i = 0; i < n; ++i)
+        near[i]->WaitIdle();
+    for (TaskThread* t : far)
         t->WaitIdle();
 }
 
