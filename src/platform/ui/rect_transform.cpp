@@ -161,7 +161,7 @@ Vec2 RectTransform::SizeUnder(const RectTransform* parent, Vec2 parentSize) cons
     return Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
-void RectTransform::SyncChain() {
+Vec2 RectTransform::SyncChain() {
     RectTransform* chain[32];
     int n = 0;
     for (RectTransform* r = this; r && n < 32; r = r->parentRect())
@@ -175,6 +175,7 @@ void RectTransform::SyncChain() {
         --n;
         size = chain[n]->SyncUnder(chain[n + 1], size);
     }
+    return size;
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
@@ -243,7 +244,10 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 std::array<Vec3, 4> RectTransform::WorldCorners() const {
-    Rect r = rect();
+    return CornersOf(rect());
+}
+
+std::array<Vec3, 4> RectTransform::CornersOf(const Rect& r) const {
     const Transform& t = transform();
     Vec3 p = t.position();
     Quat q = t.rotation();
@@ -254,8 +258,9 @@ std::array<Vec3, 4> RectTransform::WorldCorners() const {
 }
 
 Rect RectTransform::ScreenRect() const {
-    const_cast<RectTransform*>(this)->SyncChain();
-    auto c = WorldCorners();
+    // The sync works out the size on its way down, as rect() would again from the root.
+    const Vec2 s = const_cast<RectTransform*>(this)->SyncChain();
+    auto c = CornersOf({-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y});
     Vec2 lo{c[0].x, c[0].y}, hi = lo;
     for (auto& p : c) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};

@@ -73,8 +73,8 @@ public:
     /// Brings the transform's local position in line with anchoredPosition (after taking any
     /// move of the transform into anchoredPosition). Parents first; the UI system does this.
     void Sync();
-    /// Syncs every RectTransform from the root down to this one.
-    void SyncChain();
+    /// Syncs every RectTransform from the root down to this one; returns this one's size.
+    Vec2 SyncChain();
     /// Sync for walks that go parents first and pass down the parent's rectangle (`parent` may
     /// be nullptr, with a zero size); returns this rectangle's size.
     Vec2 SyncUnder(const RectTransform* parent, Vec2 parentSize);
@@ -92,6 +92,8 @@ private:
     Vec2 ReferencePoint() const;
     Vec2 ReferencePointIn(const RectTransform* parent, Vec2 parentSize) const;
     void Absorb(const Vec3& local);
+    /// WorldCorners of `r`, a rectangle in the object's own space.
+    std::array<Vec3, 4> CornersOf(const Rect& r) const;
     /// The values a setter may change, to mark the transform when they did.
     struct Values {
         Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
