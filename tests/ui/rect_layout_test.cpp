@@ -119,6 +119,32 @@ TEST_F(RectLayout, AParentThatGainsOrLosesItsRectangleIsSeenAtOnce) {
     EXPECT_EQ(r.parentRect(), &otherRect);
 }
 
+TEST_F(RectLayout, ARootCanvasUnderAPlainObjectStaysOverTheScreenWhateverMovesIt) {
+    GameObject& holder = engine.CreateObject("Holder");
+    GameObject& hud = MakeCanvas("Hud", 1);
+    hud.transform().SetParent(&holder.transform());
+    GameObject& box = Box("Box", hud, {100, 0}, {40, 20});
+    auto& r = *box.GetComponent<RectTransform>();
+    const Rect placed{720, 350, 40, 20};
+    auto expectPlaced = [&](const char* what) {
+        const Rect got = r.ScreenRect();
+        EXPECT_NEAR(got.x, placed.x, 1e-3) << what;
+        EXPECT_NEAR(got.y, placed.y, 1e-3) << what;
+        EXPECT_NEAR(got.width, placed.width, 1e-3) << what;
+        EXPECT_NEAR(got.height, placed.height, 1e-3) << what;
+    };
+    expectPlaced("at first");
+    holder.transform().SetPosition({300, -50, 7});
+    expectPlaced("holder moved");
+    holder.transform().SetRotation(Quat::Euler({0, 0, 30}));
+    expectPlaced("holder turned");
+    hud.transform().SetLocalPosition({5, 5, 0});
+    hud.transform().SetLocalRotation(Quat::Euler({0, 0, 10}));
+    expectPlaced("canvas itself moved");
+    engine.RunFrames(1);
+    expectPlaced("after a frame");
+}
+
 TEST_F(RectLayout, CanvasScalesWithTheScreenAgainstItsReferenceResolution) {
     using Mode = platform::Canvas::ScreenMatchMode;
     struct Case {

@@ -100,9 +100,30 @@ void Canvas::ApplyScreen() {
     }
     Transform& t = transform();
     Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
-    if (t.parent() || !(t.localPosition() == centre)) t.SetPosition(centre);
+    const Transform* parent = t.parent();
+    // Under a parent the local values follow from its world pose and the centre alone: with
+    // both as at the last placing and the local values still those it gave, placing again
+    // would give them again.
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    bool placed = false;
+    if (parent) {
+        const Vec3 position = parent->position();
+        const Quat rotation = parent->rotation();
+        const Vec3 scale = parent->lossyScale();
+        placed = placed_.parent == parent && same(placed_.parentPosition, position) &&
+                 same(placed_.parentRotation, rotation) && same(placed_.parentScale, scale) &&
+                 same(placed_.centre, centre) && same(placed_.localPosition, t.localPosition()) &&
+                 same(placed_.localRotation, t.localRotation());
+        if (!placed) placed_ = {parent, position, rotation, scale, centre, {}, {}};
+    }
+    if (parent ? !placed : !(t.localPosition() == centre)) t.SetPosition(centre);
     if (!(t.localScale() == Vec3{s, s, s})) t.SetLocalScale({s, s, s});
-    if (t.parent() || !(t.localRotation() == Quat::Identity())) t.SetRotation(Quat::Identity());
+    if (parent ? !placed : !(t.localRotation() == Quat::Identity()))
+        t.SetRotation(Quat::Identity());
+    if (parent && !placed) {
+        placed_.localPosition = t.localPosition();
+        placed_.localRotation = t.localRotation();
+    }
 }
 
 void Canvas::WriteLayoutInputs(Snapshot& s) const {

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/ui/layout_inputs.h"
 
@@ -77,6 +78,18 @@ private:
     mutable float scaledMatch_ = -1;
     mutable ScreenMatchMode scaledMode_ = ScreenMatchMode::MatchWidthOrHeight;
     mutable float scale_ = 1;
+    // Under a parent, the canvas's place is worked out from the parent's world pose: the pose
+    // and screen centre of the last placing, and the local values it gave.
+    struct Placing {
+        const Transform* parent = nullptr;
+        Vec3 parentPosition;
+        Quat parentRotation;
+        Vec3 parentScale;
+        Vec3 centre;
+        Vec3 localPosition;
+        Quat localRotation;
+    };
+    Placing placed_;
 };
 
 }  // namespace platform
