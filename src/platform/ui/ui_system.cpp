@@ -206,7 +206,7 @@ struct LayoutPending {
     bool all;           // a parent was marked: lay out this node and all below it
 };
 
-/// A walk's stack in storage the UI system keeps for walks of its kind, so a frame's walks do
+/// A walk's list in storage the UI system keeps for walks of its kind, so a frame's walks do
 /// not allocate; a walk started inside another (from a listener) gets storage of its own.
 template <class T>
 class BorrowedStack {
@@ -227,6 +227,7 @@ private:
 }  // namespace
 
 struct WalkStacks {
+    std::vector<Canvas*> roots;
     std::vector<HitLevel> hit;
     std::vector<DrawPending> draw;
     std::vector<LayoutPending> layout;
@@ -542,6 +543,12 @@ void UiSystem::Unregister(Canvas& canvas) {
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
     std::vector<Canvas*> out;
+    ListRootCanvases(out);
+    return out;
+}
+
+void UiSystem::ListRootCanvases(std::vector<Canvas*>& out) const {
+    out.clear();
     out.reserve(canvases_.size());
     for (Canvas* c : canvases_)
         if (c->alive() && c->isActiveAndEnabled() && !c->gameObject().destroyPending() &&
@@ -551,13 +558,14 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
     for (size_t i = 1; i < out.size(); ++i)
         for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
             std::swap(out[j], out[j - 1]);
-    return out;
 }
 
 std::vector<UiDrawItem> UiSystem::DrawList(UiHitList* hits) {
     std::vector<UiDrawItem> out;
     if (hits) *hits = {};
-    for (Canvas* c : RootCanvases()) {
+    BorrowedStack<Canvas*> roots(stacks_->roots);
+    ListRootCanvases(roots.items);
+    for (Canvas* c : roots.items) {
         DrawWalk walk{c, out, *kinds_, *stacks_};
         if (hits) {
             walk.clips = &hits->clips_;
@@ -571,7 +579,9 @@ std::vector<UiDrawItem> UiSystem::DrawList(UiHitList* hits) {
 }
 
 UiHit UiSystem::Raycast(Vec2 screenPoint) {
-    auto canvases = RootCanvases();
+    BorrowedStack<Canvas*> roots(stacks_->roots);
+    std::vector<Canvas*>& canvases = roots.items;
+    ListRootCanvases(canvases);
     HitWalk walk{screenPoint, *kinds_, *stacks_};
     for (size_t i = canvases.size(); i-- > 0;)
         if (Graphic* g = walk.Visit(canvases[i]->transform(), {}, true, true, false, {}))
@@ -605,7 +615,9 @@ void UiSystem::UpdateLayout() {
         if (inputs->LayoutInputsChanged()) component->transform().MarkChanged();
     const uint64_t previous = layoutPass_++;
     LayoutWalk walk{*kinds_, *stacks_, true};
-    for (Canvas* c : RootCanvases()) {
+    BorrowedStack<Canvas*> roots(stacks_->roots);
+    ListRootCanvases(roots.items);
+    for (Canvas* c : roots.items) {
         Transform& t = c->transform();
         // A canvas the last pass did not walk (enabled, shown, made a root since) is laid out
         // whole, as is one whose screen or scaler changed.

@@ -158,6 +158,8 @@ private:
     void Dispatch(int pointerId, Pointer& p, Vec2 position, bool pressed);
     void FeedInput();
     void CheckLayout(Canvas& canvas);
+    /// RootCanvases into `out`.
+    void ListRootCanvases(std::vector<Canvas*>& out) const;
 
     std::unique_ptr<ComponentKinds> kinds_;
     std::unique_ptr<WalkStacks> stacks_;      // the walks' storage, kept from frame to frame
