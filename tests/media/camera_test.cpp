@@ -73,6 +73,20 @@ TEST(Camera, FieldOfViewEdgeIsTheTopOfTheScreen) {
     EXPECT_NEAR(cam.WorldToScreenPoint(right).x, 500, 1e-2);
 }
 
+TEST(Camera, AChangedFieldOfViewProjectsFromTheNextCallOn) {
+    // A scope zooms by setting the field of view between projections.
+    Engine engine;
+    auto& cam = engine.CreateObject("cam").AddComponent<Camera>();
+    const float d = 50;
+    for (float fov : {40.f, 10.f, 40.f, 3.f}) {
+        cam.fieldOfView = fov;
+        const Vec3 top{0, d * std::tan(fov * 0.5f * kDeg2Rad), d};
+        EXPECT_NEAR(cam.WorldToScreenPoint(top).y, 720, 1e-2) << fov;
+        const Vec3 back = cam.ScreenToWorldPoint({640, 720, d});
+        EXPECT_NEAR(back.y, top.y, 1e-3) << fov;
+    }
+}
+
 TEST(Camera, PointBehindHasNegativeDepth) {
     Engine engine;
     auto& cam = engine.CreateObject("cam").AddComponent<Camera>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/camera/screen.h"
 #include "platform/engine/engine.h"
@@ -28,6 +29,14 @@ int Camera::pixelHeight() const {
     return engine().Module<Screen>().height();
 }
 
+float Camera::TanHalfFieldOfView() const {
+    if (std::memcmp(&tanFor_, &fieldOfView, sizeof(float)) != 0) {
+        tanHalf_ = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+        tanFor_ = fieldOfView;
+    }
+    return tanHalf_;
+}
+
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     const Transform& t = transform();
     Vec3 local = t.rotation().Inverse() * (world - t.position());
@@ -37,7 +46,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
         halfWidth = orthographicSize * aspect();
         return {0.5f + 0.5f * local.x / halfWidth, 0.5f + 0.5f * local.y / halfHeight, local.z};
     }
-    float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    float tanHalf = TanHalfFieldOfView();
     // Points on the camera plane have no projection; keep them finite and far off screen.
     float z = std::fabs(local.z) < 1e-6f ? (local.z < 0 ? -1e-6f : 1e-6f) : local.z;
     halfHeight = z * tanHalf;
@@ -56,7 +65,7 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     if (orthographic) {
         local = {nx * orthographicSize * aspect(), ny * orthographicSize, viewport.z};
     } else {
-        float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+        float tanHalf = TanHalfFieldOfView();
         local = {nx * tanHalf * aspect() * viewport.z, ny * tanHalf * viewport.z, viewport.z};
     }
     const Transform& t = transform();

@@ -56,6 +56,12 @@ public:
     static Camera* main(const Engine& engine);
     /// Active, enabled cameras in draw order (rising depth, then creation order).
     static std::vector<Camera*> allCameras(const Engine& engine);
+
+private:
+    /// tan(fieldOfView / 2), worked out again only when the field of view changes.
+    float TanHalfFieldOfView() const;
+    mutable float tanFor_ = 0;   // the field of view tanHalf_ was worked out for
+    mutable float tanHalf_ = 0;  // tan(0) = 0
 };
 
 }  // namespace platform
