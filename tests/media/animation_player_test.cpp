@@ -132,6 +132,41 @@ TEST_F(AnimationPlayerTest, LoopingClipFiresEventsWithArgumentsEveryLoop) {
     EXPECT_EQ(countdown->zones.size(), 5u);
 }
 
+// Makes animated objects from an event, many at once, so the system's list of players grows
+// while it steps through it.
+struct Spawner : Component, AnimationEventReceiver {
+    std::vector<Countdown*> made;
+    bool OnAnimationEvent(const AnimationEvent& e) override {
+        if (e.function != "MultiplierEvent") return false;
+        for (int i = 0; i < 64; ++i) {
+            GameObject& o = engine().CreateObject("Spawned");
+            made.push_back(&o.AddComponent<Countdown>());
+            auto& player = o.AddComponent<AnimationPlayer>();
+            player.clips = {AnimationClip{"ring"}};
+            player.clip = AnimationClip{"ring"};
+            player.Play();
+        }
+        return true;
+    }
+};
+
+TEST_F(AnimationPlayerTest, PlayersMadeByAnEventStepFromTheNextFrame) {
+    GameObject& host = engine.CreateObject("Host");
+    auto& spawner = host.AddComponent<Spawner>();
+    auto& player = host.AddComponent<AnimationPlayer>();
+    player.clips = {AnimationClip{"sweep"}};
+    ASSERT_TRUE(player.Play("sweep"));
+    while (spawner.made.empty() && engine.time().time() < 1)
+        engine.RunFrames(1, 100.0);
+    ASSERT_EQ(spawner.made.size(), 64u);
+    for (Countdown* c : spawner.made)
+        EXPECT_EQ(c->started, 0) << "stepped in the frame that made it";
+    engine.RunFrames(1, 100.0);
+    for (Countdown* c : spawner.made)
+        EXPECT_EQ(c->started, 1) << "its first step fires the event at 0";
+    EXPECT_EQ(spawner.made.size(), 64u) << "the sweep's next zone is later";
+}
+
 TEST_F(AnimationPlayerTest, WrapModesShapeTime) {
     auto& player = MakePlayer("bob");
     player.Play("bob");

@@ -30,10 +30,12 @@ namespace {
 template <class T, class F>
 void StepAll(Engine& engine, std::vector<Ref<T>>& list, F&& step) {
     std::erase_if(list, [](const Ref<T>& r) { return !r; });
-    // Events may create animated objects; those join from the next frame.
-    std::vector<Ref<T>> snapshot = list;
-    for (auto& ref : snapshot) {
-        T* item = ref.get();
+    // Events may create animated objects; those join from the next frame. Steps only ever add
+    // to the list (at its end), so the first `count` entries are this frame's, read by index as
+    // the list may move.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        T* item = list[i].get();
         if (!item || !item->isActiveAndEnabled() || item->gameObject().destroyPending()) continue;
         engine.Guarded(item, [&] { step(*item); });
     }
