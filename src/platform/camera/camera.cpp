@@ -19,14 +19,19 @@ void Camera::Fields(FieldVisitor& v) {
     v("cullingMask", cullingMask);
 }
 
+const Screen& Camera::screen() const {
+    if (!screen_) screen_ = &engine().Module<Screen>();
+    return *screen_;
+}
+
 float Camera::aspect() const {
-    return engine().Module<Screen>().aspect();
+    return screen().aspect();
 }
 int Camera::pixelWidth() const {
-    return engine().Module<Screen>().width();
+    return screen().width();
 }
 int Camera::pixelHeight() const {
-    return engine().Module<Screen>().height();
+    return screen().height();
 }
 
 float Camera::TanHalfFieldOfView() const {

@@ -15,6 +15,8 @@
 
 namespace platform {
 
+class Screen;
+
 class Camera : public Component {
 public:
     /// Vertical field of view, degrees.
@@ -58,6 +60,9 @@ public:
     static std::vector<Camera*> allCameras(const Engine& engine);
 
 private:
+    /// The engine's Screen module, found on first use (every projection reads its size).
+    const Screen& screen() const;
+    mutable const Screen* screen_ = nullptr;
     /// tan(fieldOfView / 2), worked out again only when the field of view changes.
     float TanHalfFieldOfView() const;
     mutable float tanFor_ = 0;   // the field of view tanHalf_ was worked out for
