@@ -298,8 +298,12 @@ void Animator::Step(float seconds) {
     if (!EnsureController()) return;
     const double dt = double(seconds) * speed;
     std::vector<const AnimationEvent*> events;
-    auto& library = engine().Module<AnimationLibrary>();
-    auto& system = engine().Module<AnimationSystem>();
+    if (!library_) {
+        library_ = &engine().Module<AnimationLibrary>();
+        system_ = &engine().Module<AnimationSystem>();
+    }
+    AnimationLibrary& library = *library_;
+    AnimationSystem& system = *system_;
     if (library.generation() != clipsGeneration_) {
         // A clip or controller was defined in code: every clip is asked again.
         clipsGeneration_ = library.generation();

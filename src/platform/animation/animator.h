@@ -25,6 +25,7 @@
 namespace platform {
 
 class AnimationLibrary;
+class AnimationSystem;
 struct AnimationClipData;
 
 enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
@@ -104,6 +105,9 @@ public:
     void Step(float seconds);
 
 private:
+    // The engine's modules a step reads, found on the first step.
+    AnimationLibrary* library_ = nullptr;
+    AnimationSystem* system_ = nullptr;
     struct Param {
         AnimatorParameterType type;
         double value;
