@@ -132,7 +132,7 @@ int RunAutoplay(const GlobalOptions& global, const AutoplayOptions& options) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     int failed = 0;
-    double gameSeconds = 0, missionWallMs = 0;
+    double gameSeconds = 0, realSeconds = 0, missionWallMs = 0;
     nlohmann::ordered_json report;
     report["seed"] = options.seed;
     report["missions"] = nlohmann::ordered_json::array();
@@ -140,6 +140,7 @@ int RunAutoplay(const GlobalOptions& global, const AutoplayOptions& options) {
     for (const MissionOutcome& o : outcomes) {
         if (o.result != "won" || !o.faults.empty()) ++failed;
         gameSeconds += o.runSeconds;
+        realSeconds += o.runRealSeconds;
         missionWallMs += o.wallMs;
         report["missions"].push_back(Json(o));
         auto& s = perSet[game::autoplay::MissionSetName(o.set)];
@@ -150,17 +151,20 @@ int RunAutoplay(const GlobalOptions& global, const AutoplayOptions& options) {
     report["summary"] = perSet;
     for (const auto& [name, s] : perSet.items())
         fmt::print("{}: {} of {} won\n", name, s["won"].get<int>(), s["played"].get<int>());
-    const double factor = missionWallMs > 0 ? gameSeconds / (missionWallMs / 1000) : 0;
+    // Real time is what the runs would take a person (unscaled: slow motion at its length).
+    const double factor = missionWallMs > 0 ? realSeconds / (missionWallMs / 1000) : 0;
     fmt::print(
-        "{} missions, {} not won; {:.0f} game seconds in {:.2f} s wall ({} jobs), {:.0f}x real "
-        "time per engine\n",
-        outcomes.size(), failed, gameSeconds, wallMs / 1000, jobs, factor);
+        "{} missions, {} not won; {:.0f} game seconds ({:.0f} s real time) in {:.2f} s wall ({} "
+        "jobs), {:.0f}x real time per engine\n",
+        outcomes.size(), failed, gameSeconds, realSeconds, wallMs / 1000, jobs, factor);
 
     if (!options.report.empty()) {
         nlohmann::ordered_json timing;
         timing["wall_ms"] = std::round(wallMs);
         timing["jobs"] = jobs;
-        timing["game_seconds_per_wall_second"] = std::round(factor);
+        timing["game_seconds_per_wall_second"] =
+            missionWallMs > 0 ? std::round(gameSeconds / (missionWallMs / 1000)) : 0;
+        timing["real_seconds_per_wall_second"] = std::round(factor);
         nlohmann::ordered_json perMission = nlohmann::ordered_json::array();
         for (const MissionOutcome& o : outcomes)
             perMission.push_back(std::round(o.wallMs * 10) / 10);

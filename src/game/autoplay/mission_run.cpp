@@ -192,6 +192,7 @@ MissionOutcome PlayMission(const MissionPlan& plan) {
     }
 
     out.runSeconds = engine.time().time();
+    out.runRealSeconds = engine.time().unscaledTime();
     out.shots = std::max(out.shots, 0);
     out.coinsShown = std::max(bot.stats().coinsShown, 0);
     out.taps = bot.stats().tapped;

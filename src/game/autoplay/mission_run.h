@@ -49,6 +49,9 @@ struct MissionOutcome {
     double gameSeconds = 0;
     /// Game seconds of the whole run (start-up and menus included).
     double runSeconds = 0;
+    /// Unscaled seconds of the whole run: the time it takes a person on a phone, slow motion and
+    /// paused game time included.
+    double runRealSeconds = 0;
     int shots = 0;
     int hits = 0;
     int headShots = 0;
