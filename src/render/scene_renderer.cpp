@@ -298,6 +298,15 @@ Mat4 SceneRenderer::ShadowViewProj(Vec3 focus) const {
     return Ortho(-half, half, -half, half, 1.f, 600.f) * view;
 }
 
+void SceneRenderer::BindMeshTextures() {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
+    glUniform1i(mesh_.Uniform("uShadowMap"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, patterns_.get());
+    glUniform1i(mesh_.Uniform("uPatterns"), 1);
+}
+
 void SceneRenderer::ShadowPass(GLuint target, const std::function<void()>& draw) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -335,12 +344,7 @@ void SceneRenderer::WarmUp(GLuint target, int width, int height) {
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     mesh_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
-    glUniform1i(mesh_.Uniform("uShadowMap"), 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, patterns_.get());
-    glUniform1i(mesh_.Uniform("uPatterns"), 1);
+    BindMeshTextures();
     glActiveTexture(GL_TEXTURE0);
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
@@ -469,12 +473,7 @@ platform::Camera* SceneRenderer::Draw(int width, int height, GLuint target,
     glUniform2f(mesh_.Uniform("uFog"), light.fogStart, light.fogEnd);
     glUniform1f(mesh_.Uniform("uTime"), static_cast<float>(engine_.time().time()));
     glUniform1i(mesh_.Uniform("uShadows"), shadowsThisFrame_ ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
-    glUniform1i(mesh_.Uniform("uShadowMap"), 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, patterns_.get());
-    glUniform1i(mesh_.Uniform("uPatterns"), 1);
+    BindMeshTextures();
     glUniform1f(mesh_.Uniform("uPatternRepeat"), 1.f / kPatternPeriod);
     glActiveTexture(GL_TEXTURE0);
 

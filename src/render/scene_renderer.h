@@ -104,6 +104,9 @@ private:
     /// Into the shadow map: its target, cleared, its states and shader around `draw`; `target`
     /// bound after.
     void ShadowPass(GLuint target, const std::function<void()>& draw);
+    /// The mesh shader's textures (the shadow map, the pattern layers) bound to its units; the
+    /// shader in use. Leaves unit 1 active.
+    void BindMeshTextures();
     /// Draws every generated texture once into the layers of `patterns_`.
     void BakePatterns();
 

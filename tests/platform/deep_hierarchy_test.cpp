@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 namespace {
@@ -45,6 +46,16 @@ TEST(DeepHierarchy, EveryWalkOverAVeryDeepChainWorks) {
     EXPECT_EQ(enabled, kDepth);
     EXPECT_TRUE(deepest->activeInHierarchy());
     EXPECT_FLOAT_EQ(deepest->transform().position().x, static_cast<float>(kDepth));
+    // A move of the top forgets every kept pose below it; the deepest is worked out again.
+    top.transform().SetLocalPosition({0.5f, 0, 0});
+    EXPECT_FLOAT_EQ(deepest->transform().position().x, kDepth + 0.5f);
+    EXPECT_EQ(
+        ObjectPath(*deepest), "top" + [] {
+            std::string links;
+            for (int i = 0; i < kDepth; ++i)
+                links += "/link";
+            return links;
+        }());
     EXPECT_EQ(top.GetComponentsInChildren<Counter>().size(), static_cast<size_t>(kDepth));
     EXPECT_NE(top.GetComponentInChildren<Counter>(), nullptr);
     top.SetActive(false);

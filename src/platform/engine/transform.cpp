@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/inline_list.h"
 #include "platform/engine/game_object.h"
 
 namespace platform {
@@ -10,16 +11,9 @@ namespace platform {
 void Transform::DeriveWorld() const {
     // The transforms without kept values, nearest first, up to the first one with them (or the
     // root); in a loop with its own list, so a chain of any depth never recurses.
-    constexpr size_t kInline = 32;
-    const Transform* near[kInline];
-    size_t n = 0;
-    std::vector<const Transform*> far;  // beyond the first kInline, nearest first
-    for (const Transform* c = this; c && !c->worldKept_; c = c->parent_) {
-        if (n < kInline)
-            near[n++] = c;
-        else
-            far.push_back(c);
-    }
+    InlineList<const Transform*, 32> chain;
+    for (const Transform* c = this; c && !c->worldKept_; c = c->parent_)
+        chain.push_back(c);
     auto derive = [](const Transform& c) {
         if (!c.parent_) {
             c.world_ = {c.localPosition_, c.localRotation_, c.localScale_};
@@ -31,38 +25,22 @@ void Transform::DeriveWorld() const {
         }
         c.worldKept_ = true;
     };
-    for (size_t i = far.size(); i-- > 0;)
-        derive(*far[i]);
-    for (size_t i = n; i-- > 0;)
-        derive(*near[i]);
+    for (size_t i = chain.size(); i-- > 0;)
+        derive(*chain[i]);
 }
 
 void Transform::ForgetWorld() {
-    // A list on the stack for the usual few transforms below; a vector only past that.
-    constexpr size_t kInline = 32;
-    Transform* near[kInline];
-    size_t n = 0;
-    std::vector<Transform*> far;
-    auto push = [&](Transform* t) {
-        if (n < kInline)
-            near[n++] = t;
-        else
-            far.push_back(t);
-    };
-    push(this);
-    while (n > 0 || !far.empty()) {
-        Transform* t;
-        if (!far.empty()) {
-            t = far.back();
-            far.pop_back();
-        } else {
-            t = near[--n];
-        }
+    // The usual few transforms below cost no heap allocation.
+    InlineList<Transform*, 32> stack;
+    stack.push_back(this);
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
         if (!t->worldKept_) continue;  // and so none below it (their marks are set already)
         t->worldKept_ = false;
         t->physicsMark_ = true;
         for (Transform* c : t->children_)
-            if (c->worldKept_) push(c);
+            if (c->worldKept_) stack.push_back(c);
     }
 }
 

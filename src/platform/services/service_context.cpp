@@ -1,4 +1,5 @@
 #include "platform/services/service_context.h"
+#include "platform/core/inline_list.h"
 
 #include "platform/core/log.h"
 
@@ -88,23 +89,15 @@ size_t ServiceContext::Release() {
 }
 
 void ServiceContext::Quiesce() {
-    // Every frame: the usual handful of threads listed on the stack, a vector only past that.
-    constexpr size_t kInline = 16;
-    TaskThread* near[kInline];
-    size_t n = 0;
-    std::vector<TaskThread*> far;
+    // Every frame: the usual handful of threads listed without a heap allocation.
+    InlineList<TaskThread*, 16> threads;
     {
         std::lock_guard lock(workersMutex_);
         for (const KnownThread& t : threads_)
-            if (n < kInline)
-                near[n++] = t.thread;
-            else
-                far.push_back(t.thread);
+            threads.push_back(t.thread);
     }
-    for (size_t i = 0; i < n; ++i)
-        near[i]->WaitIdle();
-    for (TaskThread* t : far)
-        t->WaitIdle();
+    for (size_t i = 0; i < threads.size(); ++i)
+        threads[i]->WaitIdle();
 }
 
 void ServiceContext::Shutdown() {

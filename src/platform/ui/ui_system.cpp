@@ -1,4 +1,5 @@
 #include "platform/ui/ui_system.h"
+#include "platform/core/inline_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -484,22 +485,16 @@ GameObject* UiHit::object() const {
 
 std::string ObjectPath(const GameObject& object) {
     // Names gathered leaf first, then joined root first into one buffer.
-    const std::string* names[64];
-    std::vector<const std::string*> more;  // deeper than 64 levels
-    size_t count = 0, length = 0;
+    InlineList<const std::string*, 64> names;
+    size_t length = 0;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        const std::string* name = &t->gameObject().name();
-        if (count < 64)
-            names[count] = name;
-        else
-            more.push_back(name);
-        ++count;
-        length += name->size() + 1;
+        names.push_back(&t->gameObject().name());
+        length += names.back()->size() + 1;
     }
     std::string path;
     path.reserve(length);
-    for (size_t i = count; i-- > 0;) {
-        path += i < 64 ? *names[i] : *more[i - 64];
+    for (size_t i = names.size(); i-- > 0;) {
+        path += *names[i];
         if (i > 0) path += '/';
     }
     return path;
