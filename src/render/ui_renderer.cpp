@@ -669,6 +669,7 @@ void UiRenderer::DrawCanvases() {
 void UiRenderer::DrawMarkers() {
     auto* indicators = engine_.FindModule<platform::Indicators>();
     if (!indicators) return;
+    indicators->KeepRefreshed();  // drawn every frame: as they were after the frame's LateUpdate
     for (const platform::IndicatorMarker& m : indicators->markers()) {
         if (!m.target) continue;
         bool show = m.onScreen ? m.target->showOnScreen : m.target->showOffScreen;

@@ -139,5 +139,27 @@ TEST_F(IndicatorTest, HiddenOrDestroyedTargetsLoseTheirMarker) {
     EXPECT_TRUE(indicators.markers().empty());
 }
 
+TEST_F(IndicatorTest, MarkersReadLateOrEveryFrameAreThoseOfTheLatestFrame) {
+    facility.SetCamera(&scope);
+    auto& enemy = Enemy("enemy", {0, 0, 10});
+    engine.RunFrames(3);  // unread
+    EXPECT_NEAR(indicators.MarkerOf(enemy)->distance, 10, 1e-4);
+    enemy.transform().SetPosition({0, 0, 20});
+    engine.RunFrames(1);  // read last frame, moved since
+    EXPECT_NEAR(indicators.MarkerOf(enemy)->distance, 20, 1e-4);
+    enemy.transform().SetPosition({100, 0, 20});
+    engine.RunFrames(2);
+    EXPECT_FALSE(indicators.markers().at(0).onScreen);
+
+    // A reader that draws every frame gets them as the frame left them.
+    indicators.KeepRefreshed();
+    enemy.transform().SetPosition({0, 0, 30});
+    engine.RunFrames(1);
+    enemy.transform().SetPosition({0, 0, 40});
+    EXPECT_NEAR(indicators.MarkerOf(enemy)->distance, 30, 1e-4);
+    engine.RunFrames(1);
+    EXPECT_NEAR(indicators.MarkerOf(enemy)->distance, 40, 1e-4);
+}
+
 }  // namespace
 }  // namespace ui_test

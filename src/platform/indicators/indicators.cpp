@@ -35,8 +35,14 @@ std::vector<OffScreenIndicatorTarget*> Indicators::targets() const {
     return out;
 }
 
+const std::vector<IndicatorMarker>& Indicators::markers() const {
+    // Bringing stale markers up to date is no change a reader can see; modules are never const.
+    if (stale_) const_cast<Indicators*>(this)->Refresh();
+    return markers_;
+}
+
 const IndicatorMarker* Indicators::MarkerOf(const OffScreenIndicatorTarget& target) const {
-    for (auto& m : markers_)
+    for (auto& m : markers())
         if (m.target == &target) return &m;
     return nullptr;
 }
@@ -56,6 +62,7 @@ Vec3 Indicators::Project(GameObject& camera, Vec3 world) const {
 }
 
 void Indicators::Refresh() {
+    stale_ = false;
     markers_.clear();
     std::erase_if(targets_, [](const Ref<OffScreenIndicatorTarget>& t) { return !t.get(); });
     GameObject* cam = camera_.get();
@@ -93,12 +100,17 @@ void Indicators::Refresh() {
 }
 
 void Indicators::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::AfterLateUpdate) Refresh();
+    if (phase != FramePhase::AfterLateUpdate) return;
+    if (keepRefreshed_)
+        Refresh();
+    else
+        stale_ = true;
 }
 
 void Indicators::OnShutdown() {
     targets_.clear();
     markers_.clear();
+    stale_ = false;
     camera_.reset();
 }
 

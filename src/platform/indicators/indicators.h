@@ -1,13 +1,16 @@
 // indicators.h: the on-screen indicator module: markers over registered targets (enemies), seen
 // through the current player camera, which game code switches as often as every frame.
 //
-// Each frame at FramePhase::AfterLateUpdate (after cameras have moved) it projects every target
-// through the camera: a target in view gets a marker at its screen point; one outside the view
-// (or behind the camera) gets a marker on the screen edge, `edgeMargin` pixels in, pointing
-// toward it. How a camera object projects is decoupled from the camera component: a projector
-// callback may be installed; without one, or when it declines, a camera object with a Camera
-// projects through it (its own field of view, so markers follow a zooming scope), and any other
-// object with a perspective projection from its transform and `fieldOfView`.
+// The markers are those of the frame's FramePhase::AfterLateUpdate (after cameras have moved).
+// While a reader keeps them (a renderer that draws them every frame) they are computed there;
+// without one they are only marked stale there and computed when next read, so a headless run,
+// which never reads them, never projects. Every target is projected through the camera: a target in
+// view gets a marker at its screen point; one outside the view (or behind the camera) gets a marker
+// on the screen edge, `edgeMargin` pixels in, pointing toward it. How a camera object projects is
+// decoupled from the camera component: a projector callback may be installed; without one, or when
+// it declines, a camera object with a Camera projects through it (its own field of view, so markers
+// follow a zooming scope), and any other object with a perspective projection from its transform
+// and `fieldOfView`.
 #pragma once
 
 #include <functional>
@@ -57,11 +60,14 @@ public:
     std::vector<OffScreenIndicatorTarget*> targets() const;
 
     /// The markers of the last update (none without a camera).
-    const std::vector<IndicatorMarker>& markers() const { return markers_; }
+    const std::vector<IndicatorMarker>& markers() const;
     /// The marker of `target`, if it has one.
     const IndicatorMarker* MarkerOf(const OffScreenIndicatorTarget& target) const;
     /// Recomputes the markers now.
     void Refresh();
+    /// From now on the markers are computed at every AfterLateUpdate, for a reader that draws
+    /// them every frame and wants them as they were then.
+    void KeepRefreshed() { keepRefreshed_ = true; }
 
     void OnPhase(FramePhase phase) override;
     void OnShutdown() override;
@@ -74,6 +80,8 @@ private:
     Projector projector_;
     std::vector<Ref<OffScreenIndicatorTarget>> targets_;
     std::vector<IndicatorMarker> markers_;
+    bool stale_ = false;
+    bool keepRefreshed_ = false;
 };
 
 }  // namespace platform
