@@ -84,6 +84,49 @@ struct RayCandidates : btBroadphaseRayCallback {
     }
 };
 
+/// How far a nearest-hit ray still has to look once it hit at `t`: any shape it could hit at `t`
+/// or nearer has bounds that start no farther, give or take rounding, and the slack keeps even a
+/// body whose bounds trail its last small move in.
+btScalar NearestHitReach(btScalar t) {
+    return t + btScalar(0.5) + t * btScalar(0.01);
+}
+
+/// Hands `onObject` the objects whose bounds the ray crosses before `reach`, as the broadphase's
+/// own ray walk would (the same bounds test on the same trees, in the same order), but with
+/// `reach` read again at every node: a nearest-hit query that shortens it as it hits skips what
+/// lies beyond, which the broadphase's walk, holding the length it started with, would visit
+/// only to find farther hits.
+template <class OnObject>
+void WalkRayWithin(const btDbvtBroadphase& broadphase, const btVector3& from,
+                   const btVector3& direction, const btScalar& reach,
+                   std::vector<const btDbvtNode*>& stack, OnObject& onObject) {
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+        signs[i] = inverse[i] < 0;
+    }
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar enter;
+            if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, reach)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            onObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+    }
+}
+
 template <class OnObject>
 struct BoxCandidates : btBroadphaseAabbCallback {
     OnObject& onObject;
@@ -135,14 +178,14 @@ bool SameBits(const btVector3& a, const btVector3& b) {
 #ifdef SNIPER_VERIFY_STEP_CACHE
 struct CacheCheck {
     long long boundsHits = 0, boundsWrong = 0, motionHits = 0, motionWrong = 0, motionCalls = 0;
-    long long predictHits = 0, predictWrong = 0;
+    long long predictHits = 0, predictWrong = 0, rayCalls = 0, rayWrong = 0;
     ~CacheCheck() {
         std::fprintf(
             stderr,
             "step cache: bounds %lld hits %lld wrong; motion %lld calls %lld hits %lld wrong; "
-            "predict %lld hits %lld wrong\n",
+            "predict %lld hits %lld wrong; nearest ray %lld calls %lld wrong\n",
             boundsHits, boundsWrong, motionCalls, motionHits, motionWrong, predictHits,
-            predictWrong);
+            predictWrong, rayCalls, rayWrong);
     }
 };
 thread_local CacheCheck cacheCheck;
@@ -1190,7 +1233,7 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vec3 origin, Vec3 direction, flo
     if (dir == Vec3{} || length <= 0) return std::nullopt;
     const btVector3 from = ToBt(origin), unit = ToBt(dir);
     Collider* best = nullptr;
-    btScalar bestT = length;
+    btScalar bestT = length, reach = length;
     btVector3 bestNormal;
     auto onObject = [&](const btCollisionObject* object) {
         ForEachAcceptedShape(
@@ -1205,10 +1248,22 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vec3 origin, Vec3 direction, flo
                 best = c;
                 bestT = t;
                 bestNormal = n;
+                reach = std::min(length, NearestHitReach(t));
             });
     };
-    RayCandidates<decltype(onObject)> candidates(unit, length, onObject);
-    broadphase_->rayTest(from, from + unit * length, candidates);
+    WalkRayWithin(*broadphase_, from, unit, reach, rayWalk_, onObject);
+#ifdef SNIPER_VERIFY_STEP_CACHE
+    {
+        Collider* found = best;
+        const btScalar foundT = bestT;
+        best = nullptr;
+        bestT = reach = length;
+        RayCandidates<decltype(onObject)> every(unit, length, onObject);
+        broadphase_->rayTest(from, from + unit * length, every);
+        ++cacheCheck.rayCalls;
+        if (best != found || (best && bestT != foundT)) ++cacheCheck.rayWrong;
+    }
+#endif
     if (!best) return std::nullopt;
     return MakeHit(best, origin, dir, static_cast<float>(bestT), bestNormal);
 }

@@ -253,6 +253,8 @@ private:
     std::vector<uint64_t> touchingNow_;
     /// The transforms read by the current SyncTransforms pass.
     std::vector<Transform*> marked_;
+    /// The nodes a nearest-hit ray walk has yet to visit.
+    std::vector<const btDbvtNode*> rayWalk_;
     uint32_t nextColliderId_ = 1;
     long long steps_ = 0;
     bool shutDown_ = false;
