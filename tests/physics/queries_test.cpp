@@ -352,5 +352,57 @@ TEST_F(PhysicsTest, BoundsFollowTheShapeWhereTheWorldPlacedIt) {
     EXPECT_EQ(box.bounds().extents, Vec3{});
 }
 
+// The nearest hit stops looking past the nearest hit so far: over a crowd of resting and moving
+// shapes, with two boxes in the same place, it must agree with the full list's first entry.
+TEST_F(PhysicsTest, NearestHitIsTheFirstOfAllHitsInACrowd) {
+    Floor();
+    for (int x = -4; x <= 4; ++x)
+        for (int z = 1; z <= 9; ++z) {
+            const Vec3 at{x * 6.f, 1.f + (x + z) % 3, z * 7.f};
+            if ((x + z) % 4 == 0)
+                Object("ball", at).AddComponent<SphereCollider>().SetRadius(0.4f + z * 0.1f);
+            else if ((x + z) % 4 == 1)
+                Object("capsule", at).AddComponent<CapsuleCollider>().SetHeight(3);
+            else
+                Box("box", at, {1.f + z % 3, 2, 0.5f + x % 2});
+        }
+    Box("twin", {0, 1, 3}, {2, 2, 2});
+    Box("twin", {0, 1, 3}, {2, 2, 2});  // the same place: the older one is the hit
+    std::vector<Rigidbody*> movers;
+    for (int i = 0; i < 4; ++i) {
+        Rigidbody& rb = Ball("mover", {i * 5.f - 7.5f, 1.5f, 12.f + i * 9.f}, 1.f);
+        rb.SetKinematic(true);
+        movers.push_back(&rb);
+    }
+    Ball("faller", {3, 6, 20});
+    const Vec3 origins[] = {{0, 1.5f, -5}, {-20, 3, 30}, {25, 8, 70}, {0, 40, 30}};
+    for (int step = 0; step < 40; ++step) {
+        for (size_t i = 0; i < movers.size(); ++i)
+            movers[i]->transform().SetPosition(
+                {i * 5.f - 7.5f + (step % 10) * 0.7f, 1.5f, 12.f + i * 9.f});
+        Steps(1);
+        if (step % 13 != 12) continue;  // resting shapes settle into the broadphase's other tree
+        for (const Vec3& from : origins)
+            for (int yaw = -60; yaw <= 60; yaw += 6)
+                for (int pitch = -30; pitch <= 10; pitch += 10) {
+                    const Vec3 to{from.x * -0.5f + yaw * 0.5f, 1.5f + pitch * 0.1f, 35.f + yaw};
+                    const Vec3 dir = (to - from).Normalized();
+                    SCOPED_TRACE(testing::Message()
+                                 << "step " << step << " yaw " << yaw << " pitch " << pitch);
+                    auto all = world.RaycastAll(from, dir, 200);
+                    auto nearest = world.Raycast(from, dir, 200);
+                    ASSERT_EQ(nearest.has_value(), !all.empty());
+                    if (!nearest) continue;
+                    EXPECT_EQ(nearest->collider, all.front().collider);
+                    EXPECT_EQ(nearest->distance, all.front().distance);
+                }
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 1, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject->name(), "twin");
+    EXPECT_LT(hit.collider->gameObject().instanceId(),
+              world.RaycastAll({0, 1, -5}, {0, 0, 1})[1].gameObject->instanceId());
+}
+
 }  // namespace
 }  // namespace physics_test
