@@ -6,6 +6,7 @@
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/clip_sampler.h"
+#include "platform/core/inline_list.h"
 #include "platform/engine/engine.h"
 
 namespace platform {
@@ -404,13 +405,14 @@ void Animator::Step(float seconds) {
     // The IK pass, then the events, each on a snapshot of the object's components.
     for (int li = 0; li < layerCount(); ++li) {
         if (!data_->layers[li].ikPass) continue;
-        // Only the receivers: whether a component is one never changes.
-        std::vector<Ref<Component>> snapshot;
+        // Only the receivers: whether a component is one never changes. An object has few, so
+        // the snapshot stays off the heap.
+        InlineList<Ref<Component>, 4> snapshot;
         for (auto& c : gameObject().components())
             if (c->alive() && ComponentCast<AnimatorIKReceiver>(c.get()))
                 snapshot.push_back(RefTo(*c));
-        for (auto& ref : snapshot)
-            if (Component* c = ref.get(); c && c->enabled())
+        for (size_t i = 0; i < snapshot.size(); ++i)
+            if (Component* c = snapshot[i].get(); c && c->enabled())
                 if (auto* receiver = ComponentCast<AnimatorIKReceiver>(c))
                     receiver->OnAnimatorIK(li);
     }
