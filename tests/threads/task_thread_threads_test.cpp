@@ -11,6 +11,15 @@
 
 namespace {
 
+// Each poster's tasks all ran, in the order it posted them (`seen[p]`: poster p's task numbers).
+void ExpectEveryPosterInOrder(const std::vector<std::vector<int>>& seen, int tasks) {
+    for (size_t p = 0; p < seen.size(); ++p) {
+        ASSERT_EQ(seen[p].size(), static_cast<size_t>(tasks)) << "poster " << p;
+        for (int i = 0; i < tasks; ++i)
+            ASSERT_EQ(seen[p][i], i) << "poster " << p;
+    }
+}
+
 TEST(TaskThreadThreads, TasksFromManyThreadsRunOnceEachInPerThreadOrder) {
     platform::TaskThread ui("host-ui");
     constexpr int kPosters = 4;
@@ -32,11 +41,7 @@ TEST(TaskThreadThreads, TasksFromManyThreadsRunOnceEachInPerThreadOrder) {
     ui.WaitIdle();
     EXPECT_EQ(offThread, 0);
     EXPECT_EQ(ui.tasksRun(), kPosters * kTasks);
-    for (int p = 0; p < kPosters; ++p) {
-        ASSERT_EQ(seen[p].size(), static_cast<size_t>(kTasks)) << "poster " << p;
-        for (int i = 0; i < kTasks; ++i)
-            ASSERT_EQ(seen[p][i], i) << "poster " << p;
-    }
+    ExpectEveryPosterInOrder(seen, kTasks);
 }
 
 TEST(TaskThreadThreads, HeldTasksFromManyThreadsRunOnlyWhenHandedOver) {
@@ -83,11 +88,7 @@ TEST(TaskThreadThreads, AnInlineThreadPostedToFromManyThreadsRunsOneTaskAtATime)
     EXPECT_EQ(overlaps, 0);
     EXPECT_EQ(notCurrent, 0);
     EXPECT_EQ(thread.tasksRun(), kPosters * kTasks);
-    for (int p = 0; p < kPosters; ++p) {
-        ASSERT_EQ(seen[p].size(), static_cast<size_t>(kTasks)) << "poster " << p;
-        for (int i = 0; i < kTasks; ++i)
-            ASSERT_EQ(seen[p][i], i) << "poster " << p;
-    }
+    ExpectEveryPosterInOrder(seen, kTasks);
 }
 
 }  // namespace
